@@ -1,0 +1,59 @@
+# Helpers that turn a folder into a target.
+
+# find_sources(VARIABLE FOLDER): the folder's code, export list and resource scripts.
+function(find_sources variable folder)
+  file(GLOB_RECURSE found CONFIGURE_DEPENDS ${folder}/*.cpp ${folder}/*.def ${folder}/*.rc)
+  foreach(file IN LISTS found)
+    if(file MATCHES "\\.rc$")
+      track_resource_inputs(${file})
+    endif()
+  endforeach()
+  set(${variable} ${found} PARENT_SCOPE)
+endfunction()
+
+# The resource compiler reports no dependencies. A script is taken to depend on what lies beside it
+# and on the module's resource ids.
+function(track_resource_inputs script)
+  cmake_path(GET script PARENT_PATH folder)
+  file(GLOB_RECURSE inputs CONFIGURE_DEPENDS ${folder}/* qvavmod/resources/*.h)
+  list(FILTER inputs EXCLUDE REGEX "\\.cpp$")
+  set_source_files_properties(${script} PROPERTIES OBJECT_DEPENDS "${inputs}"
+                                                   INCLUDE_DIRECTORIES ${folder})
+endfunction()
+
+# link_present(TARGET LIBRARY...): links those of the libraries that have sources.
+function(link_present target)
+  foreach(library IN LISTS ARGN)
+    if(TARGET ${library})
+      target_link_libraries(${target} PUBLIC ${library})
+    endif()
+  endforeach()
+endfunction()
+
+# add_folder_library(NAME STATIC|SHARED FOLDER LIBRARY...)
+function(add_folder_library name kind folder)
+  find_sources(sources ${folder})
+  if(sources MATCHES "\\.cpp")
+    add_library(${name} ${kind} ${sources})
+    link_present(${name} ${ARGN})
+    if(kind STREQUAL "SHARED")
+      ship(${name})
+    endif()
+  endif()
+endfunction()
+
+# ship(TARGET): makes a library or program one of the product's files.
+function(ship target)
+  add_dependencies(product ${target})
+  install(TARGETS ${target} RUNTIME DESTINATION .)
+endfunction()
+
+# add_doctest_program(NAME FOLDER): a program of cases, with the product's files beside it.
+function(add_doctest_program name folder)
+  find_sources(sources ${folder})
+  if(sources)
+    add_executable(${name} ${sources})
+    link_present(${name} test_support visual_styles module_resources)
+    add_dependencies(${name} product)
+  endif()
+endfunction()

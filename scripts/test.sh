@@ -1,0 +1,50 @@
+# ./dev test: every doctest case is one CTest test, "folder/case", in a process of its own.
+
+CASE_LISTS=$BUILD/checked/cases
+
+# test_folders REGEX: the folders under tests/ that the expression can match.
+test_folders() {
+  local path folder
+  if [[ $1 != *'|'* && $1 =~ ^\^?([a-z_0-9]+)/ && -d $ROOT/tests/${BASH_REMATCH[1]} ]]; then
+    echo "${BASH_REMATCH[1]}"
+    return
+  fi
+  for path in "$ROOT"/tests/*/; do
+    folder=$(basename "$path")
+    [[ $folder == support || $folder == tour || -z $(find "$path" -name '*.cpp') ]] || echo "$folder"
+  done
+}
+
+# list_cases FOLDER: asks the folder's program for its cases and writes them down for CTest. A case
+# is picked by its number, so its name may hold any character.
+list_cases() {
+  local list=$CASE_LISTS/$1.cmake program="W:/checked/$1_tests.exe" names name number=0
+  [[ $list -nt $BUILD/checked/bin/$1_tests.exe ]] && return
+  names=$("$ROOT/scripts/in-pool" "$program" --list-test-cases --no-colors) ||
+    die "$1_tests.exe does not start: $names"
+  while IFS= read -r name; do
+    [[ $name == '[doctest]'* || $name == =====* ]] && continue
+    ((++number))
+    echo "add_test([==[$1/$name]==] [==[$ROOT/scripts/in-pool]==] $program" \
+      "--first=$number --last=$number --no-intro --no-colors)"
+  done <<<"$names" >"$list"
+}
+
+command_test() {
+  local regex=${1:-.} folders folder count
+  mapfile -t folders < <(test_folders "$regex")
+  build_targets checked "${folders[@]/%/_tests}"
+
+  begin_session
+  grow_pool 1
+  mkdir -p "$CASE_LISTS"
+  for folder in "${folders[@]}"; do
+    list_cases "$folder"
+  done
+
+  local ctest=(ctest --test-dir "$BUILD/checked" --tests-regex "$regex")
+  count=$("${ctest[@]}" --show-only | sed -n 's/^Total Tests: //p')
+  ((count > 0)) || die "no test matches '$regex'"
+  grow_pool $((count < JOBS ? count : JOBS))
+  "${ctest[@]}" --parallel "$JOBS" --output-on-failure "${@:2}"
+}
