@@ -4,17 +4,12 @@
 #include <cstdint>
 #include <optional>
 #include <span>
-#include <utility>
 
+#include "framework/handles.h"
 #include "sdk/qvma32.h"
 
-class BusMessage {
+class BusMessage : public UniqueHandle<QvmaMessage, QVMADeleteMessage> {
  public:
-  BusMessage() = default;
-  BusMessage(BusMessage&& other) noexcept : message(std::exchange(other.message, 0)) {}
-  BusMessage& operator=(BusMessage&& other) noexcept;
-  ~BusMessage() { Reset(); }
-
   // Makes a new message with a copy of the data, if there is any. QVMA_E_FAILED when the bus gives
   // no message, else the status of attaching the data. Empty after an error.
   [[nodiscard]] QvmaStatus Create(uint32_t id, const void* data = nullptr, uint32_t size = 0);
@@ -25,12 +20,6 @@ class BusMessage {
 
   // The first word of the response; nothing when the response is shorter or cannot be read.
   std::optional<uint32_t> ResponseWord() const;
-
-  QvmaMessage Get() const { return message; }
-  void Reset();
-
- private:
-  QvmaMessage message = 0;
 };
 
 // The data of an incoming message, valid until its handler returns.
