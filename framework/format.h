@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <initializer_list>
 #include <optional>
+#include <string>
 #include <string_view>
 
 #include "framework/cstring.h"
@@ -13,6 +14,7 @@
 struct FormatArgument {
   FormatArgument(std::string_view text) : text(text) {}
   FormatArgument(const CString& text) : text(text) {}
+  FormatArgument(const std::string& text) : text(text) {}
   FormatArgument(const char* text) : text(text != nullptr ? text : "") {}
   template <std::integral Number>
   FormatArgument(Number number) : number(static_cast<uint32_t>(number)) {

@@ -1,0 +1,53 @@
+// A window whose messages go through its object's message map. It belongs to the thread that made
+// the window. No window class is ever registered, so none is left when the library is unloaded.
+//
+// The object must outlive every call into it: one that may be told to go from its own handlers is
+// given to `CWinThread::DeleteLater`.
+#pragma once
+
+#include "framework/message_map.h"
+#include "framework/window.h"
+
+class CWnd : public CCmdTarget, public Window {
+ public:
+  // Destroys a window that it made itself, without its handlers: a class that needs them to run
+  // destroys the window in its own destructor.
+  ~CWnd() override;
+
+  // The object that `window` is bound to, or null. Only the window's own thread may use it.
+  [[nodiscard]] static CWnd* FromHandlePermanent(HWND window);
+
+  // Makes a window of a system class. `id` is for a child.
+  bool CreateEx(DWORD extendedStyle, const char* className, const CString& text, DWORD style,
+                const CRect& rect, const Window& parent, int id = 0);
+
+  // Binds a control of a dialog, until that control is destroyed.
+  bool SubclassDlgItem(int id, const Window& parent);
+
+  // Sees each key message for this window or a child before it is dispatched; true consumes it.
+  virtual bool PreTranslateMessage(MSG& message);
+
+ protected:
+  // Binds a window that this object has had made, and will destroy.
+  void Adopt(HWND window);
+
+  // Runs when the window has been bound.
+  virtual void PreSubclassWindow() {}
+
+  // The window's own handling of the message that a handler is working on.
+  LRESULT Default();
+
+ private:
+  static LRESULT CALLBACK WindowProc(HWND window, UINT id, WPARAM wParam, LPARAM lParam);
+
+  bool Subclass(HWND window);
+  void Unsubclass();
+  LRESULT HandleMessage(const WindowMessage& message);
+  std::optional<LRESULT> Route(const WindowMessage& message);
+  std::optional<LRESULT> RouteFromControl(HWND control, MessageKind reflectedKind,
+                                          const MessageKey& key, const WindowMessage& message);
+
+  WNDPROC originalProc = nullptr;
+  WindowMessage currentMessage;
+  bool ownsWindow = false;
+};
