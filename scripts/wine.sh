@@ -39,9 +39,9 @@ fetch_qemu() {
 prepare_emulator() {
   local loader=$EMULATOR/lib/wine
   [[ -x $loader/wine-preloader ]] && return
-  { "$SYSTEM_WINE/wine" --version; } &>/dev/null && return
+  [[ -z ${QV_EMULATE:-} ]] && { "$SYSTEM_WINE/wine" --version; } &>/dev/null && return
 
-  say "this kernel runs no 32-bit programs: fetching qemu"
+  say "fetching qemu to run 32-bit programs"
   rm -rf "$EMULATOR"
   mkdir -p "$loader"
   fetch_qemu
