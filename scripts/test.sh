@@ -11,7 +11,7 @@ test_folders() {
   fi
   for path in "$ROOT"/tests/*/; do
     folder=$(basename "$path")
-    [[ $folder == support || $folder == tour || -z $(find "$path" -name '*.cpp') ]] || echo "$folder"
+    [[ $folder == support || $folder == tour ]] || echo "$folder"
   done
 }
 
@@ -31,9 +31,16 @@ list_cases() {
 }
 
 command_test() {
-  local regex=${1:-.} folders folder count
-  mapfile -t folders < <(test_folders "$regex")
-  build_targets checked "${folders[@]/%/_tests}"
+  local regex=${1:-.} folders=() folder count
+  for folder in $(test_folders "$regex"); do
+    # These look at the optimised DLL from outside, and are no doctest program.
+    if [[ $folder == product ]]; then
+      command_build
+    elif [[ $(find "$ROOT/tests/$folder" -name '*.cpp') ]]; then
+      folders+=("$folder")
+    fi
+  done
+  build_targets checked product "${folders[@]/%/_tests}"
 
   begin_session
   grow_pool 1

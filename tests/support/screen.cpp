@@ -1,0 +1,115 @@
+#include "tests/support/screen.h"
+
+#include <tuple>
+
+#include "framework/format.h"
+#include "framework/gdi.h"
+#include "tests/support/controls.h"
+#include "tests/support/temp_folder.h"
+#include "tests/support/wait.h"
+
+namespace test {
+namespace {
+
+constexpr char kMenuClass[] = "#32768";
+constexpr DWORD kColourBits = 0x00FFFFFF;
+
+// Rows run from the top.
+BITMAPINFO DescribePixels(int width, int height) {
+  BITMAPINFO info{};
+  info.bmiHeader = {sizeof info.bmiHeader, width, -height, 1, 32, BI_RGB, 0, 0, 0, 0, 0};
+  return info;
+}
+
+template <typename Value>
+std::string_view BytesOf(const Value* values, size_t count = 1) {
+  return {reinterpret_cast<const char*>(values), count * sizeof(Value)};
+}
+
+void FinishPainting(HWND window) {
+  PumpMessages();
+  RedrawWindow(window, nullptr, nullptr, RDW_UPDATENOW | RDW_ALLCHILDREN);
+}
+
+CRect AreaWithMenus(HWND window) {
+  CRect area = ScreenRectOf(window);
+  HWND menu = nullptr;
+  while ((menu = FindWindowExA(nullptr, menu, kMenuClass, nullptr)) != nullptr) {
+    const CRect rect = ScreenRectOf(menu);
+    if (IsWindowVisible(menu)) UnionRect(&area, &area, &rect);
+  }
+  return area.Intersection(ScreenRectOf(GetDesktopWindow()));
+}
+
+}  // namespace
+
+Picture::Picture(HDC source, const CRect& area)
+    : width(area.Width()), height(area.Height()), pixels(width * height) {
+  const BITMAPINFO info = DescribePixels(width, height);
+  void* bits = nullptr;
+  const CBitmap bitmap(CreateDIBSection(nullptr, &info, DIB_RGB_COLORS, &bits, nullptr, 0));
+  if (!bitmap) FAIL("there is nothing to take a picture of");
+  const MemoryDC memory(CreateCompatibleDC(nullptr));
+  const ScopedSelection selection(memory.Get(), bitmap.Get());
+  BitBlt(memory.Get(), 0, 0, width, height, source, area.left, area.top, SRCCOPY);
+  GdiFlush();
+  for (size_t i = 0; i < pixels.size(); ++i) pixels[i] = static_cast<DWORD*>(bits)[i] & kColourBits;
+}
+
+COLORREF Picture::At(POINT point) const {
+  if (!Bounds().Contains(point)) return CLR_INVALID;
+  const DWORD swapped = pixels[point.y * width + point.x];
+  return RGB(GetBValue(swapped), GetGValue(swapped), GetRValue(swapped));
+}
+
+int Picture::Count(COLORREF colour, const CRect& area) const {
+  int count = 0;
+  for (int y = area.top; y < area.bottom; ++y) {
+    for (int x = area.left; x < area.right; ++x) count += At({x, y}) == colour ? 1 : 0;
+  }
+  return count;
+}
+
+std::string Picture::ToBitmapFile() const {
+  constexpr WORD kSignature = 'B' | ('M' << 8);
+  constexpr DWORD kPixelOffset = sizeof(BITMAPFILEHEADER) + sizeof(BITMAPINFOHEADER);
+  const std::string_view bytes = BytesOf(pixels.data(), pixels.size());
+  const BITMAPFILEHEADER file{kSignature, kPixelOffset + bytes.size(), 0, 0, kPixelOffset};
+  const BITMAPINFO info = DescribePixels(width, height);
+  return std::string(BytesOf(&file)).append(BytesOf(&info.bmiHeader)).append(bytes);
+}
+
+Picture PictureOf(HWND window) {
+  FinishPainting(window);
+  CRect client;
+  GetClientRect(window, &client);
+  return {CClientDC(window), client};
+}
+
+COLORREF PixelAt(HWND window, POINT point) { return PictureOf(window).At(point); }
+
+void Snapshot(std::string_view name, HWND window) {
+  // Painting reaches the screen a little later, and nothing tells when. So wait until the picture
+  // stands still; one that never does is taken as it is.
+  constexpr DWORD kStillMs = 300;
+  constexpr DWORD kGiveUpMs = 3000;
+
+  const HWND top = window != nullptr ? GetAncestor(window, GA_ROOT) : GetDesktopWindow();
+  if (!IsWindowVisible(top)) FAIL("the window for ", std::string(name), " is not visible");
+  const auto capture = [top] { return Picture(CClientDC(nullptr), AreaWithMenus(top)); };
+
+  Picture picture = capture();
+  DWORD lastChange = GetTickCount();
+  std::ignore = WaitUntil(
+      [&] {
+        if (Picture next = capture(); next != picture) {
+          picture = std::move(next);
+          lastChange = GetTickCount();
+        }
+        return GetTickCount() - lastChange >= kStillMs;
+      },
+      kGiveUpMs);
+  WriteWholeFile(Format("W:\\tour\\%s.bmp", name), picture.ToBitmapFile());
+}
+
+}  // namespace test

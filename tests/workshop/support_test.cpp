@@ -1,0 +1,65 @@
+#include <doctest/doctest.h>
+
+#include "framework/gdi.h"
+#include "framework/scope_guard.h"
+#include "tests/support/controls.h"
+#include "tests/support/input.h"
+#include "tests/support/private_registry.h"
+#include "tests/support/screen.h"
+#include "tests/support/temp_folder.h"
+#include "tests/support/wait.h"
+#include "tests/support/window_finder.h"
+
+TEST_CASE("real input reaches a window, and its pixels reach the screen") {
+  constexpr int kBox = 10;
+  constexpr int kEdit = 11;
+  const HWND window = CreateWindowA("#32770", "Probe", WS_POPUP | WS_CAPTION | WS_VISIBLE, 100, 100,
+                                    300, 200, nullptr, nullptr, nullptr, nullptr);
+  const ScopeGuard destroy([window] { DestroyWindow(window); });
+  const auto add = [window](const char* type, DWORD style, int top, int id) {
+    return CreateWindowA(type, "", WS_CHILD | WS_VISIBLE | style, 10, top, 100, 20, window,
+                         reinterpret_cast<HMENU>(id), nullptr, nullptr);
+  };
+  const HWND box = add(WC_BUTTONA, BS_AUTOCHECKBOX, 10, kBox);
+  const HWND edit = add(WC_EDITA, 0, 40, kEdit);
+  CHECK(test::WaitForWindowTitled("Probe") == window);
+  CHECK(test::WaitForWindowHolding(kEdit) == window);
+
+  test::ClickMouse(box);
+  test::ClickMouse(edit);
+  REQUIRE(test::WaitUntil([&] { return test::FocusOf(window) == edit; }));
+  test::TypeText("Ab1");
+  CHECK(test::WaitUntil([&] { return test::TextOf(edit) == "Ab1"; }));
+  CHECK(test::IsChecked(window, kBox));
+
+  constexpr COLORREF kOrange = RGB(255, 128, 0);
+  constexpr CRect kPatch(150, 100, 160, 105);
+  FillSolidRect(CClientDC(window), kPatch, kOrange);
+  CHECK(test::PixelAt(window, kPatch.TopLeft()) == kOrange);
+  CHECK(test::WaitUntil([&] {
+    const test::Picture screen(CClientDC(nullptr), test::ScreenRectOf(window));
+    return screen.Count(kOrange) == kPatch.Width() * kPatch.Height();
+  }));
+}
+
+TEST_CASE("the private registry and the temporary folder leave nothing behind") {
+  const auto machineHas = [](const char* key) {
+    RegistryKey opened;
+    return RegOpenKeyA(HKEY_LOCAL_MACHINE, key, opened.Receive()) == ERROR_SUCCESS;
+  };
+  CString folderPath;
+  {
+    const test::PrivateRegistry registry;
+    registry.SetText("Software\\Probe", "Name", "value");
+    CHECK(machineHas("Software\\Probe"));
+    CHECK_FALSE(machineHas("Software\\Microsoft"));
+    CHECK(registry.GetText("Software\\Probe", "Name") == CString("value"));
+
+    const test::TempFolder folder;
+    folderPath = folder.Path();
+    CHECK(test::ReadWholeFile(folder.AddFile("a\\b\\c.txt", "text")) == "text");
+  }
+  CHECK_FALSE(machineHas("Software\\Probe"));
+  CHECK(machineHas("Software\\Microsoft"));
+  CHECK_FALSE(test::Exists(folderPath));
+}
