@@ -23,7 +23,7 @@ PrivateRegistry::~PrivateRegistry() {
 }
 
 void PrivateRegistry::SetText(const CString& key, const CString& name, const CString& text) const {
-  SetBytes(key, name, REG_SZ, text + std::string_view("", 1));
+  SetBytes(key, name, REG_SZ, std::string(text) + '\0');
 }
 
 void PrivateRegistry::SetNumber(const CString& key, const CString& name, DWORD number) const {
