@@ -1,0 +1,162 @@
+// The anti-virus service's records as plain values. Each is decoded once, on the pump thread; one
+// that is too short for the fields that are read, or has a text that does not end inside it, gives
+// nothing.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <optional>
+#include <span>
+#include <vector>
+
+#include "framework/cstring.h"
+
+// Detections outside any scan belong to this task.
+inline constexpr uint32_t kRealTimeTask = 0;
+// A task that was asked for and has not been announced yet.
+inline constexpr uint32_t kUnknownTask = 0xFFFFFFFF;
+
+// The option flags of a scan request, and of the task that it starts.
+namespace ScanOption {
+inline constexpr uint32_t kFixedDrives = 0x2;  // The virus part of a scan.
+inline constexpr uint32_t kRemovableDrives = 0x4;
+inline constexpr uint32_t kTargets = 0x8;
+inline constexpr uint32_t kBootAreas = 0x10;
+inline constexpr uint32_t kVirusDisinfect = 0x40;
+inline constexpr uint32_t kVirusDelete = 0x80;
+inline constexpr uint32_t kVirusRename = 0x100;
+inline constexpr uint32_t kVirusReportOnly = 0x200;
+inline constexpr uint32_t kRecentTarget = 0x800;
+inline constexpr uint32_t kSpyware = 0x1000;
+inline constexpr uint32_t kSpywareQuarantine = 0x2000;
+inline constexpr uint32_t kSpywareDelete = 0x4000;
+inline constexpr uint32_t kSpywareReportOnly = 0x8000;
+inline constexpr uint32_t kHiddenObjects = 0x10000;
+inline constexpr uint32_t kVirusQuarantine = 0x20000;  // Always together with kVirusDelete.
+// With kRecentTarget, the bits from here up hold the index of the recent target.
+inline constexpr int kRecentTargetShift = 20;
+// In place of the flags: the task carries out item actions.
+inline constexpr uint32_t kItemAction = 0xFFFFFFFF;
+}  // namespace ScanOption
+
+namespace ScanKind {
+inline constexpr uint32_t kTargets = 1;
+inline constexpr uint32_t kSpyware = 2;
+inline constexpr uint32_t kHiddenObjects = 4;
+}  // namespace ScanKind
+
+struct InfectionReport {
+  static constexpr uint32_t kSkippedKind = 3;
+
+  uint32_t taskId = 0;
+  CString objectPath;
+  uint32_t result = 0;
+  uint32_t reportKind = 0;
+  uint32_t objectType = 0;
+  CString infectionName;
+  CString secondText;
+  uint32_t itemFlags = 0;
+  uint32_t actionFlags = 0;
+};
+
+// The body of a spyware report, which goes back to the service with the item's action.
+class RawBlock {
+ public:
+  static constexpr size_t kSize = 1240;
+
+  enum class Word { FindingTask = 0, ResultBits = 4, Handled = 8, SpywareFlags = 20, Score = 164 };
+  enum class Field {
+    Type = 36,
+    ExclusionText = 68,
+    Category = 100,
+    ExclusionKey = 168,
+    Name = 200
+  };
+
+  [[nodiscard]] uint32_t Get(Word word) const;
+  void Set(Word word, uint32_t value);
+  // Up to its NUL, and never past the end of the block.
+  [[nodiscard]] CString Get(Field field) const;
+  [[nodiscard]] bool IsEmpty(Field field) const { return bytes[static_cast<size_t>(field)] == 0; }
+
+  std::array<uint8_t, kSize> bytes{};
+};
+
+struct SpywareItemReport {
+  uint32_t taskId = 0;
+  RawBlock raw;
+};
+
+struct ScanStartRecord {
+  uint32_t taskId = 0;
+  uint32_t scanKind = 0;
+  uint32_t options = 0;
+  uint32_t targetCount = 0;
+  std::vector<CString> targets;
+};
+
+struct ScanTaskStartRecord {
+  uint32_t taskId = 0;
+  uint32_t options = 0;
+};
+
+struct ScanTaskInfoRecord {
+  uint32_t targetCount = 0;
+  uint32_t pageTaskId = 0;  // The task whose items are acted on; kUnknownTask for a scan.
+  uint32_t virusAction = 0;
+  uint32_t taskId = 0;
+  uint32_t labelChoice = 0;
+  uint8_t flags = 0;
+  std::vector<CString> targets;
+};
+
+struct ScanStatisticsRecord {
+  uint32_t taskId = 0;
+  uint32_t endCode = 0;
+  uint32_t kind = 0;
+  uint32_t scanned = 0;
+  uint32_t infected = 0;
+  uint32_t handled1 = 0;
+  uint32_t handled2 = 0;
+  uint32_t handled3 = 0;
+  uint32_t handled4 = 0;
+  CString objectName;
+};
+
+struct ScanObjectRecord {
+  uint32_t taskId = 0;
+  uint32_t options = 0;
+  uint32_t scanned = 0;
+  CString objectName;
+};
+
+struct ScanFinishedRecord {
+  uint32_t taskId = 0;
+  uint32_t options = 0;
+  uint32_t scanned = 0;
+  uint32_t endStatus = 0;
+};
+
+struct ItemActionStatusRecord {
+  uint32_t taskId = 0;
+  uint32_t code = 0;
+};
+
+struct ItemActionResultRecord {
+  uint32_t taskId = 0;
+  uint32_t options = 0;
+  InfectionReport report;
+};
+
+struct ScanReportPathRecord {
+  uint32_t taskId = 0;
+  CString path;
+};
+
+// Another program's request for a scan.
+struct ScanCommand {
+  uint32_t type = 0;
+  uint32_t callerProcessId = 0;
+  uint32_t callerToken = 0;
+  CString path;
+};

@@ -1,0 +1,125 @@
+// One detected object, the codes of its actions and results, and the rules that read them.
+// A plain value; the lists that hold it belong to the UI thread.
+#pragma once
+
+#include <cstdint>
+
+#include "framework/cstring.h"
+#include "qvavmod/bus/scan_records.h"
+#include "qvavmod/resources/text_ids.h"
+
+inline constexpr uint32_t ACTION_NONE = 0;
+inline constexpr uint32_t ACTION_DISINFECT = 2;
+inline constexpr uint32_t ACTION_DELETE = 4;
+inline constexpr uint32_t ACTION_RENAME = 6;
+inline constexpr uint32_t ACTION_QUARANTINE = 260;
+// Never sent to the service: the module writes the exclusion to policy itself.
+inline constexpr uint32_t ACTION_EXCLUDE = 1138;
+// For a whole scan only: the service reports what it finds and leaves the choice to the user.
+inline constexpr uint32_t kActionReportOnly = 8;
+
+// The result of a virus-type item.
+inline constexpr uint32_t RESULT_NONE = 0;
+inline constexpr uint32_t RESULT_NOT_CHANGED = 1;
+inline constexpr uint32_t RESULT_DISINFECTED = 2;
+inline constexpr uint32_t RESULT_RENAMED = 3;
+inline constexpr uint32_t RESULT_DELETED = 4;
+inline constexpr uint32_t RESULT_EXCLUDED = 8;  // Of either type.
+
+// The result bits of a spyware-type item.
+namespace SpywareResult {
+inline constexpr uint32_t kRemoved = 0x01;
+inline constexpr uint32_t kQuarantined = 0x02;
+inline constexpr uint32_t kFailed = 0x04;
+}  // namespace SpywareResult
+
+namespace SpywareFlag {
+inline constexpr uint32_t kNoAction = 0x10000;
+inline constexpr uint32_t kNameIsLocation = 0x20000;
+}  // namespace SpywareFlag
+
+namespace ItemFlag {
+inline constexpr uint32_t kSpyware = 0x01;
+inline constexpr uint32_t kDrive = 0x02;
+inline constexpr uint32_t kDriveLike = 0x04;
+inline constexpr uint32_t kNoAction = 0x10;
+inline constexpr uint32_t kNoDisinfection = 0x20;
+inline constexpr uint32_t kHidden = 0x40;
+}  // namespace ItemFlag
+
+namespace ActionFlag {
+inline constexpr uint32_t kRestartNeeded = 0x10;
+inline constexpr uint32_t kSuspected = 0x20;
+inline constexpr uint32_t kPresetMask = 0xF00;
+inline constexpr uint32_t kPresetDisinfect = 0x200;
+inline constexpr uint32_t kPresetDelete = 0x400;
+inline constexpr uint32_t kPresetRename = 0x600;
+inline constexpr uint32_t kPresetQuarantine = 0x700;
+inline constexpr uint32_t kAllowedMask = 0x1F000;
+inline constexpr uint32_t kAllowDisinfect = 0x2000;
+inline constexpr uint32_t kAllowDelete = 0x4000;
+inline constexpr uint32_t kAllowRename = 0x8000;
+inline constexpr uint32_t kAllowQuarantine = 0x10000;
+inline constexpr uint32_t kQuarantined = 0x20000;
+}  // namespace ActionFlag
+
+// The service's own error codes; others are those of Windows.
+namespace ActionError {
+inline constexpr uint32_t kIncomplete = 60001;
+inline constexpr uint32_t kRestartNeeded = 60002;
+inline constexpr uint32_t kPartlyRemoved = 60007;
+inline constexpr uint32_t kNotFound = 60009;
+inline constexpr uint32_t kAccessDenied = 60010;
+}  // namespace ActionError
+
+inline constexpr int32_t kNoScore = -1;
+
+using ItemId = uint32_t;
+inline constexpr ItemId kNoItem = 0;
+
+struct DetectedItem {
+  CString objectName;
+  CString threatName;
+  CString detailText;
+  uint32_t itemFlags = 0;
+  uint32_t requestedAction = ACTION_NONE;
+  uint32_t result = RESULT_NONE;
+  bool statusReported = false;
+  bool done = false;
+  bool restartRequired = false;
+  // 0 for none, kUnknownTask until the task is announced. In a list, only the list changes it.
+  uint32_t actionTaskId = 0;
+  uint32_t allowedActions = 0;
+  uint32_t actionFlags = 0;
+  uint32_t errorCode = 0;
+  RawBlock raw;
+  // Given by the first list that takes the item and kept by copies. Rows and requests name the item
+  // by it, since positions shift and names repeat.
+  ItemId id = kNoItem;
+};
+
+// The kinds that the wizard walks through, in its order.
+enum class ItemKind { Virus, Spyware, Riskware, Suspected };
+
+[[nodiscard]] ItemKind KindOf(const DetectedItem& item);
+// Spyware and riskware; every other item is virus-type.
+[[nodiscard]] bool IsSpywareType(const DetectedItem& item);
+[[nodiscard]] bool IsRiskware(const RawBlock& raw);
+[[nodiscard]] bool IsSuspectedItem(const DetectedItem& item);
+[[nodiscard]] bool IsActionImpossible(const DetectedItem& item);
+[[nodiscard]] bool IsDisinfectionImpossible(const DetectedItem& item);
+[[nodiscard]] bool IsDriveItem(const DetectedItem& item);
+[[nodiscard]] bool IsDriveLikeItem(const DetectedItem& item);
+[[nodiscard]] bool HasSpywareFlag(const DetectedItem& item, uint32_t flag);
+// The object is of the kind whose failures have the reason `Text::ReasonObjectKind`.
+[[nodiscard]] bool IsUntouchableKind(const DetectedItem& item);
+
+// What the result says of the object, whatever was asked for.
+[[nodiscard]] bool IsQuarantined(const DetectedItem& item);
+
+// The requested action has succeeded, or nothing was requested and nothing failed.
+[[nodiscard]] bool IsItemResolved(const DetectedItem& item);
+
+[[nodiscard]] Text ActionLabel(uint32_t action);
+// Why the action on a spyware-type item failed.
+[[nodiscard]] Text FailureReason(uint32_t errorCode);

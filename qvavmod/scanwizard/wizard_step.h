@@ -1,0 +1,15 @@
+// The steps of the scan wizard, in the order of its walk.
+#pragma once
+
+enum WizardStep {
+  STEP_SCAN,
+  STEP_VIRUS_LIST,
+  STEP_VIRUS_RESULT,
+  STEP_SPYWARE_LIST,
+  STEP_SPYWARE_RESULT,
+  STEP_RISKWARE_LIST,
+  STEP_RISKWARE_RESULT,
+  STEP_SUSPECTED_LIST,
+  STEP_SUSPECTED_RESULT,
+  STEP_FINISH,
+};
