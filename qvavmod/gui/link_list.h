@@ -1,0 +1,69 @@
+// Statics whose text holds links, which the shell opens. The control needs the style SS_NOTIFY, and
+// belongs to the thread of its dialog.
+#pragma once
+
+#include <vector>
+
+#include "framework/controls.h"
+#include "framework/gdi.h"
+
+// Where a localised text wants its link.
+constexpr const char* kLinkMarker = "%LINK%";
+
+struct LinkItem {
+  CString text;
+  // A click on a link without a target goes to the parent, as STN_CLICKED.
+  CString target;
+  // The piece of the title that `text` replaces.
+  CString marker;
+  CString parameters;
+  // Where the link was last drawn.
+  CRect hitRect;
+};
+
+// The whole title is one link, on one line: that of the first item.
+class CLinkList : public CStatic {
+ public:
+  static constexpr int kNoItem = -1;
+
+  // Both show at the next paint.
+  void SetTitle(const CString& text) { title = text; }
+  bool AddItem(const CString& text, const CString& marker, const CString& target,
+               const CString& parameters);
+
+  // Both repaint at once.
+  bool SetItem(int index, const CString& text, const CString& target, const CString& parameters);
+  bool SetItems(const CString& text, const CString& target, const CString& parameters);
+
+  virtual void ClearItems() { items.clear(); }
+  virtual void DrawItems(HDC dc);
+
+  // The item under the mouse pointer.
+  [[nodiscard]] int HitTest() const;
+
+ protected:
+  [[nodiscard]] const MessageMap& GetMessageMap() const override;
+
+  CString title;
+  std::vector<LinkItem> items;
+
+ private:
+  void OnPaint();
+  bool OnEraseBackground(HDC dc);
+  void OnPlaceChanged();
+  LRESULT OnSystemDrawing();
+  bool OnSetCursor();
+  HBRUSH OnColour(HDC dc, Window control, UINT request);
+  bool OnClicked();
+
+  CBitmap background;
+};
+
+// The title is wrapped at blanks, with each item's words as a link in the place of its marker.
+class CWrappingLinkList : public CLinkList {
+ public:
+  void DrawItems(HDC dc) override;
+
+  // The height that shows all of the title in a control of that width.
+  [[nodiscard]] int MeasureHeight(int width) const;
+};
