@@ -23,6 +23,7 @@ class CWnd : public CCmdTarget, public Window {
 
   // Binds a control of a dialog, until that control is destroyed.
   bool SubclassDlgItem(int id, const Window& parent);
+  bool SubclassWindow(HWND window) { return Subclass(window); }
 
   // Sees each key message for this window or a child before it is dispatched; true consumes it.
   virtual bool PreTranslateMessage(MSG& message);
