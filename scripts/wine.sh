@@ -73,10 +73,18 @@ stop_prefix() {
 # Boots $WINEPREFIX. Wine's background processes get none of our streams, or they would hold a
 # caller's pipe open. The idle shell keeps the desktop from closing between two programs.
 start_prefix() {
+  local prompt=$WINEPREFIX/prompt tenths
   wine_server -p
   "${WINE[@]}" wineboot </dev/null &>/dev/null
   [[ -p $WINEPREFIX/idle ]] || mkfifo "$WINEPREFIX/idle"
-  setsid --fork "${WINE[@]}" cmd <>"$WINEPREFIX/idle" &>/dev/null
+  : >"$prompt"
+  setsid --fork "${WINE[@]}" cmd <>"$WINEPREFIX/idle" >"$prompt" 2>/dev/null
+  # A shell that was still starting when the prefix is stopped would boot it again.
+  for ((tenths = 0; tenths < 600; ++tenths)); do
+    [[ -s $prompt ]] && return
+    sleep 0.1
+  done
+  return 1
 }
 
 # copy_prefix FOLDER: a fresh prefix. The big system folders are hard links into the template.
