@@ -1,16 +1,33 @@
 // The window of one scan task: it shows the scan live, and afterwards leads the user through what
 // was found. The plug-in object owns it, and it belongs to the UI thread. The page of task 0, which
-// collects the real-time detections, never gets a window. Each group below is one source file.
+// collects the real-time detections, never gets a window, and any page bears calls after its window
+// has gone. Each group below is one source file.
 #pragma once
 
+#include <array>
 #include <cstdint>
+#include <initializer_list>
+#include <memory>
+#include <optional>
+#include <span>
 
+#include "framework/controls.h"
 #include "framework/dialog.h"
+#include "framework/gdi.h"
 #include "framework/lifetime.h"
 #include "framework/runtime_class.h"
 #include "qvavmod/bus/scan_records.h"
+#include "qvavmod/gui/bitmap_static.h"
+#include "qvavmod/gui/caption_frame.h"
+#include "qvavmod/gui/gradient.h"
+#include "qvavmod/gui/report_list_ctrl.h"
+#include "qvavmod/gui/resource_handler.h"
+#include "qvavmod/gui/shell_paths.h"
 #include "qvavmod/scanwizard/detected_item_list.h"
 #include "qvavmod/scanwizard/scan_counters.h"
+#include "qvavmod/scanwizard/scan_layout.h"
+#include "qvavmod/scanwizard/scan_outcome.h"
+#include "qvavmod/scanwizard/step_panel.h"
 #include "qvavmod/scanwizard/wizard_step.h"
 #include "sdk/qvma32.h"
 
@@ -21,16 +38,39 @@ class CQAVStatisticsODSPage : public CDialog {
   explicit CQAVStatisticsODSPage(HINSTANCE module);
   ~CQAVStatisticsODSPage() override;
 
+  [[nodiscard]] static const CRuntimeClass& GetRuntimeClass();
+
   bool ShowPage();
   bool BringToFront();
   void ClosePage();
+  // Stops the running task; without one, or when that was asked for already, closes the page.
   void OnCancelButton();
   QvmaStatus OnCloseRequest();
 
   [[nodiscard]] uint32_t GetTaskId() const { return taskId; }
   [[nodiscard]] uint32_t GetCurrentTaskId() const { return currentTaskId; }
+  [[nodiscard]] uint32_t GetTaskVirusAction() const { return taskVirusAction; }
+  [[nodiscard]] bool IsTaskReportOnly() const { return taskVirusAction == kActionReportOnly; }
+  [[nodiscard]] bool IsSpywarePending() const { return spywarePending; }
+  [[nodiscard]] bool IsRiskwarePending() const { return riskwarePending; }
+  [[nodiscard]] bool IsItemsBusy() const { return itemsBusy; }
+  [[nodiscard]] bool IsActionTaskRunning() const { return actionTaskRunning; }
+  [[nodiscard]] bool IsPageDestroyed() const { return pageDestroyed; }
+  [[nodiscard]] bool IsClosing() const { return closing; }
+  void SetTaskId(uint32_t id) { taskId = id; }
+  void SetSpywarePending(bool pending) { spywarePending = pending; }
+  void SetRiskwarePending(bool pending) { riskwarePending = pending; }
+  void SetItemsBusy(bool busy) { itemsBusy = busy; }
+  // Also clears `scanDone`.
+  void SetActionTaskRunning(bool running);
 
-  // The running scan (scan_progress.cpp).
+  // Virus-type items, the suspected ones among them, and riskware. Each walks the list.
+  [[nodiscard]] int CountItems(bool includeDone) const;
+  [[nodiscard]] int CountSuspectedItems(bool includeDone) const;
+  [[nodiscard]] int CountRiskwareItems(bool includeDone) const;
+
+  // The running scan (scan_progress.cpp). The counters take every message at once; the controls
+  // follow about 30 times a second.
 
   QvmaStatus OnScanStarted(const ScanStartRecord& record, bool customLabels);
   QvmaStatus OnScanTaskStarted(const ScanTaskStartRecord& record);
@@ -41,8 +81,9 @@ class CQAVStatisticsODSPage : public CDialog {
   QvmaStatus OnInfectionReport(const InfectionReport& report, bool isDrive);
   QvmaStatus OnSpywareItem(const SpywareItemReport& report);
   void UpdateCounters(bool withStatusText);
+  QvmaStatus ResetForNewScan();
 
-  // The end of the scan (scan_end.cpp).
+  // The end of the scan, and its report (scan_end.cpp). Either end may close the page.
 
   QvmaStatus OnScanFinished(const ScanFinishedRecord* record);
   QvmaStatus OnScanStatus(const ScanStatisticsRecord* record, bool offerReport);
@@ -65,14 +106,131 @@ class CQAVStatisticsODSPage : public CDialog {
   bool spywarePending = false;
   bool riskwarePending = false;
 
+ protected:
+  [[nodiscard]] const MessageMap& GetMessageMap() const override;
+  void DoDataExchange() override;
+  bool OnInitDialog() override;
+  void OnCancel() override;
+
  private:
+  static constexpr UINT_PTR kRefreshTimer = 1;
+  static constexpr UINT_PTR kReportTimer = 2;
+
   // The window and its end.
 
+  [[nodiscard]] bool OwnsRunningTask() const { return !scanDone && !closing; }
+  // False when the request did not reach the service.
+  bool StopTask();
+  void HandBack();
+  void ReleaseResults();
+  void EnableCloseCommand(bool enable) const;
+  void OnClose();
+  void OnDestroy();
+  void OnHelp() const;
+  LRESULT OnHelpInfo();
+  void OnLinkNotify() {}
+  bool OnTimer(UINT_PTR timerId);
+
+  Lifetime lifetime;
   uint32_t currentTaskId = kUnknownTask;
+  CImageList itemImages;
+  CReportListCtrl reportList;
+  CProgressCtrl progressBar;
+  DetectedItemList autoVirusItems;
+  DetectedItemList autoSpywareItems;
+
+  // Pictures, fonts and colours (scan_page_look.cpp).
+
+  void SetUpPictures();
+  void SetUpFrame();
+  void SetUpTexts();
+  void SetUpSteps();
+  [[nodiscard]] bool IsOnPanelPicture(const Window& control) const;
+  HBRUSH OnCtlColor(HDC dc, Window control, UINT request);
+  bool OnDrawItem(const DRAWITEMSTRUCT& item);
+  bool OnSetCursor(Window underPointer) const;
+
+  GradientFillScope gradientFill;
+  std::unique_ptr<CResourceHandler> resourceHandler;
+  CFont titleFont;
+  CFont choiceFont;
+  CFont boldFont;
+  CFont stepFont;
+  COLORREF accentColour = RGB(90, 110, 210);
+  CBitmapStatic sidePicture;
+  CBitmapStatic panelPicture;
+  std::array<CBitmapStatic, kStepPlaces.size()> stepMarkers;
+  CThemedCaptionFrame captionFrame;
+  CStatic excludedArea;
+
+  // Labels, counter rows and the step panel (scan_labels.cpp). The labels are transparent: change
+  // their texts only through these.
+
+  void SetItemText(int id, const CString& text) const;
+  void SetItemText(int id, Text text) const;
+  void ShowItems(std::initializer_list<int> ids, bool show) const;
+  bool LoadShlwapi();
+  // Shortened to fit where the shell can do that, else as it is.
+  void SetDlgItemPath(int id, const CString& path) const;
+  [[nodiscard]] CString CompactPath(int id, const CString& path, int width) const;
+  void CompactTargetList(int id, std::span<const CString> targets, uint32_t count) const;
+
+  // An empty text leaves the label's own. Gives the text as it is shown, shortened to fit.
+  CString SetStepLabel(int id, const CString& text, bool active) const;
+  // Makes that label the active one and all others inactive.
+  void MarkStep(int id, const CString& text = {}) const;
+  // The label of the finish step; 0 while the panel has none.
+  [[nodiscard]] int GetLastStepLabel() const;
+
+  void ApplyLayout(const ScanLayout& next);
+  void ShowTarget(TargetLine target, uint32_t options) const;
+  void ShowSteps() const;
+  // Shows the rows that this kind of scan has, or hides them all.
+  void ShowCounterRows(bool show) const;
+  void WriteCounts() const;
+
+  std::optional<ShellPaths> shlwapi;  // Only while it is usable.
+  ScanLayout layout;
+  std::array<int, kRowPlaceCount> rowTops{};
 
   // The running scan.
 
+  void ResetCounters(bool redraw);
+  void EnsureScanLabels(uint32_t options);
+  [[nodiscard]] ScanSettings ReadScanSettings(uint32_t options) const;
+  void ShowTargetList(std::span<const CString> targets, uint32_t count) const;
+  void ClearTaskRecord();
+  void ClearClosing();
+  void SetCurrentObject(const CString& name);
+  void RequestRefresh();
+  void FlushRefresh();
+  void OnRefreshTimer();
+
+  // What has come since the controls were last written.
+  struct PendingRefresh {
+    bool wanted = false;
+    std::optional<CString> currentObject;
+    std::optional<uint32_t> labelOptions;
+  };
+
+  ScanTaskInfoRecord taskRecord;
+  uint32_t taskVirusAction = ACTION_NONE;
+  CString targetCaption;
+  PendingRefresh pending;
+  bool refreshTimerRunning = false;
+
   // The end of the scan.
+
+  [[nodiscard]] bool BeginScanEnd(bool hasRecord);
+  [[nodiscard]] ScanOutcome ConcludeScan(const ScanFinishedRecord& record);
+  void ShowOutcome(const ScanOutcome& outcome, bool offerReport);
+  void OfferChoice();
+  void MarkScanDone();
+  void OnShowReport();
+  void OnReportReady();
+  bool OpenReport();
+
+  bool reportAwaited = false;
 
   // The wizard.
 
