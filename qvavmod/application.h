@@ -2,12 +2,16 @@
 // There is one, made when the library is loaded. Any thread may ask it for texts.
 #pragma once
 
+#include <atomic>
 #include <cstdint>
 
 #include "framework/application.h"
 #include "framework/cstring.h"
 #include "framework/sync.h"
 #include "qvavmod/resources/text_ids.h"
+
+class CPropertyDialogThread;
+class QVMPropertiesDialog;
 
 class CQvavmodApp : public CWinApp {
  public:
@@ -22,6 +26,21 @@ class CQvavmodApp : public CWinApp {
   [[nodiscard]] CString GetLanguageName() const;
   [[nodiscard]] uint32_t GetLanguageHandle() const;
 
+  // The plug-in object and the UI thread (application_plugin.cpp).
+
+  // Null while there is none. It outlives every page, dialog and thread of the module.
+  [[nodiscard]] QVMPropertiesDialog* GetPlugin() const { return plugin; }
+  [[nodiscard]] CPropertyDialogThread* GetUiThread() const { return uiThread; }
+  [[nodiscard]] bool IsDialogThreadAlive() const;
+
+  // Console thread. Makes the object and starts nothing.
+  QVMPropertiesDialog& CreatePlugin();
+  // Console thread. Shuts down and deletes the object; false when it had to stay.
+  bool DestroyPlugin();
+  // Start-up thread.
+  [[nodiscard]] bool StartUiThread();
+  void OnPluginUnload() {}
+
  protected:
   void ShowHelp() override;
 
@@ -29,4 +48,9 @@ class CQvavmodApp : public CWinApp {
   mutable CCriticalSection languageLock;
   CString languageName;
   uint32_t languageHandle = 0;
+
+  // Owned, but deleted by `DestroyPlugin` alone. When the host exits without it, their threads
+  // were ended in mid-stride, and no destructor may wait for them.
+  std::atomic<QVMPropertiesDialog*> plugin = nullptr;
+  std::atomic<CPropertyDialogThread*> uiThread = nullptr;
 };

@@ -1,12 +1,17 @@
 // The plug-in object: the hidden property sheet, and the running state of the module. Each group
 // below is one source file, and says which thread may use it. Other threads reach what the UI
-// thread owns through `GetUiMailbox`.
+// thread owns through `GetUiMailbox`. The application object holds the one that exists.
 #pragma once
 
+#include <array>
 #include <atomic>
 #include <cstdint>
 #include <ctime>
+#include <deque>
+#include <functional>
 #include <memory>
+#include <optional>
+#include <span>
 #include <vector>
 
 #include "framework/mailbox.h"
@@ -15,18 +20,24 @@
 #include "framework/worker_thread.h"
 #include "qvavmod/bus/scan_records.h"
 #include "qvavmod/core/action_context.h"
+#include "qvavmod/core/policy_oid_mapper.h"
+#include "qvavmod/core/policy_table.h"
 #include "qvavmod/resources/text_ids.h"
 #include "qvavmod/scanwizard/detected_item.h"
 #include "sdk/qvma32.h"
 
 class CPluginBusModule;
-class CPolicyOidMapper;
 class CQAVStatisticsODSPage;
 class CQAVUpdatesPage;
 
 class QVMPropertiesDialog : public CPropertySheet {
  public:
-  // The sheet (plugin.cpp). UI thread, but for the first group.
+  // The sheet (plugin.cpp). Any thread.
+
+  // Messages to the sheet's window.
+  static constexpr UINT kEndAllDialogsMessage = WM_USER + 1001;
+  static constexpr UINT kCreateScanPageMessage = WM_USER + 1002;
+  static constexpr UINT kScanPathMessage = WM_USER + 1003;
 
   QVMPropertiesDialog(CString caption, const Window& parent, UINT firstPage);
   QVMPropertiesDialog(Text captionId, const Window& parent, UINT firstPage);
@@ -35,11 +46,60 @@ class QVMPropertiesDialog : public CPropertySheet {
   [[nodiscard]] Mailbox& GetUiMailbox() { return uiMailbox; }
   [[nodiscard]] bool IsReady() const { return ready; }
   [[nodiscard]] QvmaModuleHandle GetBusModuleHandle() const { return busModuleHandle; }
+  // While it is not registered, its senders give QVMA_E_NOT_REGISTERED.
+  [[nodiscard]] CPluginBusModule& GetBusModule() const { return *busModule; }
+  [[nodiscard]] virtual const CRuntimeClass& GetRuntimeClass() const;
 
+  // The work of `QVMPI_ShowPropertyDialog`; false when there is no window to show.
+  bool ShowPropertyDialog();
+  bool ShowUpdatesPage();
+  // Runs the command of a hidden button later, on the UI thread.
+  void PressCommandButton(int buttonId);
+
+  // The sheet. UI thread.
+
+  void ShowWindow(int showCommand);
+  void ActivateUpdatesPage() const;
+  // Lets go of the pages and destroys the sheet's window.
+  void OnClose();
   // See `CWinThread::DeleteLater`.
   void DeleteLater(std::shared_ptr<void> object);
 
-  // Start-up and shut-down (startup.cpp, shutdown.cpp).
+  // The console's statistics window (statistics_window.cpp). Any thread.
+
+  virtual bool GetStatisticsWindowName(char* buffer, size_t size);
+  // Waits for the policy manager and the state module. `buffer` and `textId` may be null.
+  virtual void GetStatisticsWindowDescription(CString& text, char* buffer, size_t size,
+                                              Text* textId);
+
+  // Start-up and shut-down (startup.cpp, shutdown.cpp). Console thread; any may ask the state.
+
+  // Start-up goes on in the background. False when its thread could not be made.
+  bool StartPlugin();
+  // False when a thread has not ended in time: the object must then stay. May be tried again.
+  [[nodiscard]] bool Shutdown();
+
+  [[nodiscard]] bool IsInitialised() const { return pluginInitialised; }
+  // From then on no page, alert or other window may open.
+  [[nodiscard]] bool IsShuttingDown() const { return shuttingDown; }
+  [[nodiscard]] bool IsConnected() const { return connectionStatus == QVMA_OK; }
+  // INVALID_HANDLE_VALUE when it could not be opened. For the threads that start-up has made.
+  [[nodiscard]] HANDLE GetProcessToken() const;
+
+  // The entries of policy_table.h (policy_access.cpp). Any thread; each waits for the policy
+  // manager.
+
+  [[nodiscard]] int GetPolicy(const IntPolicyWithDefault& policy);
+  [[nodiscard]] std::optional<int> ReadPolicy(const IntPolicy& policy);
+  [[nodiscard]] std::optional<CString> ReadPolicy(const TextPolicy& policy);
+  // Empty when it cannot be fetched.
+  [[nodiscard]] PolicyVariable OpenPolicy(const PolicyEntry& policy);
+  bool WritePolicy(const IntPolicy& policy, int value);
+  bool WritePolicy(const TextPolicy& policy, const CString& text);
+  void SubscribePolicies(bool subscribe);
+
+  [[nodiscard]] CPolicyOidMapper& GetOidMapper() { return oidMapper; }
+  [[nodiscard]] ProductFlavour GetProductFlavour() const { return oidMapper.GetFlavour(); }
 
   // Settings and rights (policy_settings.cpp). Any thread; each waits for the policy manager.
 
@@ -55,20 +115,39 @@ class QVMPropertiesDialog : public CPropertySheet {
   int GetRootkitDisplayPolicy();
   int GetRootkitScanPolicy();
   int GetProductMode();
+  int GetProductVariant();
+  bool IsProductVariant1();
   bool GetDatabaseDate(time_t& date);
   bool HasEngineTableKind2();
   bool AddToPolicyList(const CString& text);
   bool AddPolicyTableRow(const CString& text1, const CString& text2, const CString& text3,
                          const CString& text4);
+  // UI thread. The policy worker does the writing.
+  void SaveStatisticsToPolicy(const CQAVStatisticsODSPage& page);
   uint32_t GetPolicyRestriction(const char* oid);
+  // On the control's thread.
+  static void ApplyRestrictionToControl(const Window& control, uint32_t restriction, bool locked);
   bool CanUserChangeSettings();
+  static bool CanCurrentUserChangeSettings();
   // What `GetExtraActionRights` means for this user: may they exclude an item?
   bool MayUseExtraAction();
   static bool IsCurrentUserAdmin();
 
-  // Policy changes (policy_worker.cpp).
+  // Policy changes (policy_worker.cpp). Any thread; none of these waits.
+
+  // Pump thread.
+  void OnPolicyChanged(QvmaMessage message);
+  // The worker applies the OID. `followUp` then runs on the UI thread, after the values are there.
+  void QueuePolicyChange(const CString& oid, Mailbox::Task followUp = {});
+  // For other work that waits for the policy manager; it runs in turn with the changes. False
+  // while the worker takes none: before it has started, and once shut-down has begun.
+  bool QueuePolicyJob(std::function<void()> job);
+  void ReapplyAllPolicies();
 
   // The console's menu (console_menu.cpp).
+
+  // Pump thread.
+  void OnConsoleMenuItem(uint32_t itemId);
 
   // Small requests to the service (service_requests.cpp). Any thread.
 
@@ -94,7 +173,6 @@ class QVMPropertiesDialog : public CPropertySheet {
   [[nodiscard]] CQAVStatisticsODSPage* GetCurrentScanPage() const;
   void SetCurrentScanPage(CQAVStatisticsODSPage* page);
   [[nodiscard]] CString GetRecentTarget(size_t index) const;
-  void SaveStatisticsToPolicy(const CQAVStatisticsODSPage& page);
 
   // Scan commands (scan_commands.cpp). UI thread.
 
@@ -117,16 +195,81 @@ class QVMPropertiesDialog : public CPropertySheet {
  private:
   // The sheet.
 
+  void InitMembers();
+  void CreateCommandButtons();
+  LRESULT OnEndAllDialogs();
+  void OnOK();
+  void OnApply();
+  void OnCancel();
+  bool OnSysCommand(WPARAM command, LPARAM position);
+  void OnSessionChange();
+
+  // Keeps the code in memory for our threads, should the console unload it without shutting down.
+  LibraryHandle ownLibrary;
   Mailbox uiMailbox;
   std::atomic<bool> ready = false;
+  std::array<CWnd, 7> commandButtons;
+  // Made by start-up, before there is a UI thread.
+  std::unique_ptr<CQAVUpdatesPage> updatesPage;
 
   // Start-up and shut-down.
 
+  void StartupThread();
+  bool InitializeWorker();
+  bool RegisterBusModule();
+  [[nodiscard]] QvmaStatus JoinBus();
+  void CreateUpdatesPage();
+  [[nodiscard]] std::vector<WorkerThread*> GetDialogThreads();
+  [[nodiscard]] bool StopDialogThreads();
+  void EndWorkOfWindows();
+  [[nodiscard]] bool UnregisterBusModule();
+
+  std::unique_ptr<CPluginBusModule> busModule;
   std::atomic<QvmaModuleHandle> busModuleHandle = 0;
+  std::atomic<QvmaStatus> connectionStatus = QVMA_OK;
+  std::atomic<bool> busSessionOpen = false;
+  std::atomic<bool> pluginInitialised = false;
+  std::atomic<bool> shuttingDown = false;
+  KernelHandle processToken;
+  WorkerThread startupThread;
 
   // Settings and policy changes.
 
-  // The console's menu.
+  static constexpr int kVariantUnknown = -1;
+
+  void PolicyWorker();
+  [[nodiscard]] std::function<void()> TakePolicyJob();
+  [[nodiscard]] bool StopPolicyWorker(DWORD timeoutMs);
+  // Reads again every setting that the OID touches. It runs once at start-up and from then on only
+  // on the worker, so no two runs overlap.
+  void ApplyPolicyChange(const CString& oid);
+
+  CPolicyOidMapper oidMapper;
+  std::atomic<int> productVariant = kVariantUnknown;
+  CCriticalSection changedOidsLock;  // Guards the next two.
+  std::deque<std::function<void()>> changedOids;
+  bool workerTakesJobs = false;
+  const Event queuedEvent = Event::AutoReset();
+  WorkerThread workerThread;
+
+  // The console's menu. The requests are made by whoever applies policy, and by shut-down.
+
+  struct MenuItem {
+    int buttonId = 0;
+    uint32_t itemId = 0;  // The console's; 0 while the item is not in the menu.
+  };
+
+  void AddConsoleMenuItems(bool add);
+  bool UpdateConsoleMenuItems(bool enabled);
+  void ApplyMenuRights();
+  void RebuildConsoleMenu();
+  [[nodiscard]] bool IsMenuItemOffered(int buttonId);
+  [[nodiscard]] uint32_t GetMenuItemId(int buttonId);
+  void SetMenuItemId(int buttonId, uint32_t itemId);
+  void OnFlyer();
+
+  CCriticalSection menuLock;
+  std::array<MenuItem, 6> menuItems;
 
   // The updates page.
 
