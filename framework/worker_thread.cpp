@@ -4,6 +4,7 @@
 
 #include <algorithm>
 
+#include "framework/deadline.h"
 #include "framework/diagnostics.h"
 
 namespace {
@@ -31,20 +32,6 @@ class CurrentStopSignal {
 };
 
 const CurrentStopSignal currentStopSignal;
-
-class Deadline {
- public:
-  explicit Deadline(DWORD timeoutMs) : timeoutMs(timeoutMs) {}
-
-  [[nodiscard]] DWORD Remaining() const {
-    if (timeoutMs == INFINITE) return INFINITE;
-    return timeoutMs - std::min(timeoutMs, GetTickCount() - start);
-  }
-
- private:
-  DWORD timeoutMs;
-  DWORD start = GetTickCount();
-};
 
 BOOL CALLBACK CancelMode(HWND window, LPARAM /*unused*/) {
   PostMessageA(window, WM_CANCELMODE, 0, 0);

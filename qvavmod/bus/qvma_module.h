@@ -6,6 +6,7 @@
 #include <atomic>
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include "qvavmod/bus/bus_address.h"
@@ -93,12 +94,15 @@ class QvmaModule {
  private:
   struct PumpThread;
   struct PumpStart;
+  struct Request;
 
   static unsigned __stdcall PumpThreadProc(void* context);
   static QvmaStatus __cdecl PumpCallback(uint32_t reserved, QvmaMessage message, void* context);
 
   QvmaStatus Register(QvpVariable oid, uint32_t timeoutSeconds, CancelCallback cancel);
-  QvmaStatus StartPumpThread(bool isMain, QvmaPump& pump);
+  QvmaStatus Prepare(const char* destination, uint32_t id, const void* data, uint32_t size,
+                     Request& request) const;
+  QvmaStatus StartPumpThread(bool isMain, std::optional<QvmaPump>& pump);
   QvmaStatus DispatchIncoming(QvmaMessage message);
   void ReapPumpThreads();
 

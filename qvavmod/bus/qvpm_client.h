@@ -122,5 +122,5 @@ int QvpmQueryBlock(QvmaModuleHandle module, void* buffer, uint32_t bufferSize, u
                    uint32_t argument);
 // Replaces the variable's OID by the one that the manager answers to it.
 int QvpmQueryOid(QvmaModuleHandle module, QvpVariable variable);
-// Sends the file's full path. One that does not fit MAX_PATH gives QVPM_E_BUFFER_TOO_SMALL.
+// Sends the file's full path. QVPM_E_BUFFER_TOO_SMALL when it has none that fits MAX_PATH.
 int QvpmSubmitFilePath(QvmaModuleHandle module, const char* file);
