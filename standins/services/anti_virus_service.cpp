@@ -124,7 +124,7 @@ void AntiVirusService::UpdateReport(uint32_t task, const Finding& finding) {
 bool AntiVirusService::WriteReport(uint32_t task) const {
   const ScopedLock guard(lock);
   const auto report = reports.find(task);
-  return report != reports.end() && WriteWholeFile(ReportFile(task), RenderHtml(report->second));
+  return report != reports.end() && SaveFile(ReportFile(task), RenderHtml(report->second));
 }
 
 }  // namespace standin

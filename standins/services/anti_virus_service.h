@@ -49,7 +49,8 @@ class AntiVirusService : public BusPeer {
   // The time that a scan spends on each object, so that it can be watched.
   void SetPace(DWORD milliseconds) { pace = milliseconds; }
 
-  // Scans wait, until they are resumed or cancelled, after so many objects or else before their end.
+  // Scans wait, until they are resumed or cancelled, after so many objects or else before their
+  // end.
   void HoldScans(uint32_t afterObjects = kAllObjects);
   void ResumeScans() { scansHeld = false; }
 

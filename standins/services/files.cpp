@@ -49,7 +49,7 @@ std::optional<std::string> ReadFileStart(const CString& path, DWORD maxBytes) {
   return content;
 }
 
-bool WriteWholeFile(const CString& path, std::string_view content) {
+bool SaveFile(const CString& path, std::string_view content) {
   CreateFolders(FolderOf(path));
   const KernelHandle file(CreateFileA(path.GetString(), GENERIC_WRITE, FILE_SHARE_READ, nullptr,
                                       CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr));

@@ -17,12 +17,13 @@ namespace standin {
                                                        DWORD maxBytes = MAXDWORD);
 
 // Makes the folders above the file too.
-bool WriteWholeFile(const CString& path, std::string_view content);
+bool SaveFile(const CString& path, std::string_view content);
 
 void CreateFolders(const CString& folder);
 
 // Visits `root` when it is a file, else every file below it, in the order of their names, until
-// `visit` returns false. Links and the `skipped` folders are left out. False when `root` is missing.
+// `visit` returns false. Links and the `skipped` folders are left out. False when `root` is
+// missing.
 bool WalkFiles(const CString& root, const std::vector<CString>& skipped,
                const std::function<bool(const CString& path)>& visit);
 

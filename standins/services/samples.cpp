@@ -46,8 +46,7 @@ std::optional<Sample> ParseSample(std::string_view start) {
 
 bool Disinfect(const CString& path) {
   const std::optional<std::string> content = ReadFileStart(path);
-  return content &&
-         WriteWholeFile(path, content->substr(content->find(kLineEnd) + kLineEnd.size()));
+  return content && SaveFile(path, content->substr(content->find(kLineEnd) + kLineEnd.size()));
 }
 
 // Never over another file: a name that is taken gets a number.
@@ -66,10 +65,10 @@ uint32_t ErrorUnless(bool done) { return done ? ERROR_SUCCESS : GetLastError(); 
 }  // namespace
 
 bool WriteSample(const CString& path, const Sample& sample) {
-  return WriteWholeFile(
-      path, Format("%s %s %s %s%s%s", kMarker, kKindWords.at(static_cast<size_t>(sample.kind)),
-                   kTroubleWords.at(static_cast<size_t>(sample.trouble)), sample.name, kLineEnd,
-                   kBody));
+  return SaveFile(
+      path,
+      Format("%s %s %s %s%s%s", kMarker, kKindWords.at(static_cast<size_t>(sample.kind)),
+             kTroubleWords.at(static_cast<size_t>(sample.trouble)), sample.name, kLineEnd, kBody));
 }
 
 Examination Examine(const CString& path) {
@@ -105,11 +104,12 @@ bool LayOutSamples(const CString& folder) {
   };
   constexpr int kOrdinaryFiles = 40;
 
-  bool written = std::ranges::all_of(
-      samples, [&](const auto& each) { return WriteSample(JoinPath(folder, each.first), each.second); });
+  bool written = std::ranges::all_of(samples, [&](const auto& each) {
+    return WriteSample(JoinPath(folder, each.first), each.second);
+  });
   for (int number = 1; written && number <= kOrdinaryFiles; ++number) {
     const char* name = number % 2 == 0 ? R"(Documents\letter-%02d.txt)" : R"(Notes\note-%02d.txt)";
-    written = WriteWholeFile(JoinPath(folder, Format(name, number)), kBody);
+    written = SaveFile(JoinPath(folder, Format(name, number)), kBody);
   }
   return written;
 }

@@ -47,5 +47,4 @@ bool LayOutSamples(const CString& folder);
 constexpr char kVirusSample[] = R"(Downloads\invoice.exe)";
 constexpr char kSpywareSample[] = R"(Programs\SampleBar\samplebar.dll)";
 
-
 }  // namespace standin

@@ -1,0 +1,136 @@
+#include "tests/support/module_host.h"
+
+#include <doctest/doctest.h>
+
+#include <array>
+
+#include "framework/library.h"
+#include "tests/support/wait.h"
+
+namespace test {
+namespace {
+
+constexpr int kHardDisksButton = 11;
+constexpr int kFlyerButton = 22;
+constexpr uint32_t kProbeTimeoutMs = 500;
+constexpr size_t kTextSize = 512;
+
+template <typename Function>
+void Bind(HMODULE library, const char* name, Function*& function) {
+  function = FindFunction<Function>(library, name);
+  if (function == nullptr) FAIL("qvavmod.dll does not export ", std::string(name));
+}
+
+// The sheet is the one window with the command buttons.
+BOOL CALLBACK FindSheet(HWND window, LPARAM result) {
+  DWORD processId = 0;
+  GetWindowThreadProcessId(window, &processId);
+  if (processId != GetCurrentProcessId() || GetDlgItem(window, kHardDisksButton) == nullptr ||
+      GetDlgItem(window, kFlyerButton) == nullptr) {
+    return TRUE;
+  }
+  *reinterpret_cast<HWND*>(result) = window;
+  return FALSE;
+}
+
+}  // namespace
+
+ModuleHost::ModuleHost() { REQUIRE(client.Start()); }
+
+ModuleHost::~ModuleHost() {
+  for (standin::BusPeer* peer : Peers()) peer->Release();
+  Unload();
+}
+
+const ModuleExports& ModuleHost::Exports() {
+  if (library) return exports;
+  library.Reset(LoadLibraryA(BuiltFile("qvavmod.dll").GetString()));
+  if (!library) FAIL("qvavmod.dll does not load");
+  Bind(library.Get(), "DWCallback", exports.callback);
+  Bind(library.Get(), "QVMPI_GetStatisticsWindowInformation",
+       exports.getStatisticsWindowInformation);
+  Bind(library.Get(), "QVMPI_GetVersion", exports.getVersion);
+  Bind(library.Get(), "QVMPI_HasPropertyDialog", exports.hasPropertyDialog);
+  Bind(library.Get(), "QVMPI_Initialize", exports.initialize);
+  Bind(library.Get(), "QVMPI_ShowPropertyDialog", exports.showPropertyDialog);
+  Bind(library.Get(), "QVMPI_Uninitialize", exports.uninitialize);
+  return exports;
+}
+
+HMODULE ModuleHost::Library() {
+  static_cast<void>(Exports());
+  return library.Get();
+}
+
+void ModuleHost::Start() {
+  Initialize();
+  WaitUntilReady();
+}
+
+void ModuleHost::Stop() {
+  if (std::exchange(initialized, false)) exports.uninitialize();
+}
+
+void ModuleHost::Unload() {
+  Stop();
+  library.Reset();
+}
+
+void ModuleHost::Initialize() {
+  initialized = Exports().initialize() == 0;
+  if (!initialized) FAIL("the module does not initialise");
+}
+
+void ModuleHost::WaitUntilReady() {
+  if (!WaitUntil([this] { return IsReady(); })) FAIL("the module did not become ready");
+}
+
+// A scan message without data changes nothing, and is refused until the sheet is ready.
+bool ModuleHost::IsReady() {
+  const standin::Message probe{standin::MSG_SCAN_OBJECT};
+  return client.Send(standin::UiModuleOid(), probe, kProbeTimeoutMs).status == QVMA_OK;
+}
+
+HWND ModuleHost::Sheet() const {
+  HWND sheet = nullptr;
+  EnumWindows(FindSheet, reinterpret_cast<LPARAM>(&sheet));
+  return sheet;
+}
+
+// The export shows nothing, or answers 0, in the last moments of start-up.
+HWND ModuleHost::ShowSheet() {
+  const bool shown = WaitUntil([this] {
+    return Exports().showPropertyDialog() == 1 &&
+           WaitUntil([this] { return IsWindowVisible(Sheet()); }, kProbeTimeoutMs);
+  });
+  if (!shown) FAIL("the sheet does not show");
+  return Sheet();
+}
+
+StatisticsWindow ModuleHost::ReadStatisticsWindow() {
+  std::array<char, kTextSize> title{};
+  std::array<char, kTextSize> status{};
+  Exports().getStatisticsWindowInformation(title.data(), title.size(), status.data(),
+                                           status.size());
+  return {title.data(), status.data()};
+}
+
+void ModuleHost::SelectMenuItem(int order) {
+  const bool selected = WaitUntil([&] {
+    const std::optional<standin::MenuItem> item = session.FindItem(order);
+    return item && session.Select(*item) == QVMA_OK;
+  });
+  if (!selected) FAIL("the menu item ", order, " cannot be selected");
+}
+
+standin::Answer ModuleHost::Send(const standin::Message& message) {
+  return client.Send(standin::UiModuleOid(), message);
+}
+
+void ModuleHost::ScanPath(const CString& path) {
+  if (Send(Encode(standin::ScanCommand{.path = path})).status != QVMA_OK) {
+    FAIL("the module refused to scan ", path);
+  }
+}
+
+}  // namespace test
