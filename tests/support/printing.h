@@ -3,6 +3,8 @@
 
 #include <doctest/doctest.h>
 
+#include <vector>
+
 #include "framework/cstring.h"
 #include "framework/format.h"
 #include "framework/geometry.h"
@@ -16,5 +18,15 @@ template <>
 struct doctest::StringMaker<CRect> {
   static String convert(const CRect& rect) {
     return Format("(%d, %d, %d, %d)", rect.left, rect.top, rect.right, rect.bottom).GetString();
+  }
+};
+
+template <typename Element>
+struct doctest::StringMaker<std::vector<Element>> {
+  static String convert(const std::vector<Element>& elements) {
+    String text;
+    for (const Element& element : elements)
+      text += (text.size() != 0 ? ", " : "") + toString(element);
+    return "{" + text + "}";
   }
 };
