@@ -32,6 +32,10 @@ CFont CreatePointFont(int tenthsOfPoint, std::string_view face, int weight, BYTE
   return CFont(CreateFontIndirectA(&description));
 }
 
+CBitmap CreateScreenBitmap(int width, int height) {
+  return CBitmap(CreateCompatibleBitmap(CClientDC(nullptr), width, height));
+}
+
 HBRUSH GetStockBrush(int which) { return static_cast<HBRUSH>(GetStockObject(which)); }
 
 SIZE MeasureText(HDC dc, std::string_view text) {

@@ -61,6 +61,19 @@ class [[nodiscard]] ScopedSelection {
   HGDIOBJ previous;
 };
 
+// A memory context that draws on, or from, a bitmap. Declare it after the bitmap's owner.
+class BitmapDC {
+ public:
+  explicit BitmapDC(HBITMAP bitmap)
+      : dc(CreateCompatibleDC(nullptr)), selection(dc.Get(), bitmap) {}
+
+  operator HDC() const { return dc.Get(); }
+
+ private:
+  MemoryDC dc;
+  ScopedSelection selection;
+};
+
 // Puts back the whole state of a device context: clipping, origin, colours and selections.
 class [[nodiscard]] SavedDC {
  public:
@@ -80,6 +93,9 @@ class [[nodiscard]] SavedDC {
 [[nodiscard]] CFont CopyFontUnderlined(HFONT font);
 [[nodiscard]] CFont CreatePointFont(int tenthsOfPoint, std::string_view face,
                                     int weight = FW_NORMAL, BYTE charset = DEFAULT_CHARSET);
+
+// In the screen's format, with no fixed content.
+[[nodiscard]] CBitmap CreateScreenBitmap(int width, int height);
 
 [[nodiscard]] HBRUSH GetStockBrush(int which);
 [[nodiscard]] SIZE MeasureText(HDC dc, std::string_view text);

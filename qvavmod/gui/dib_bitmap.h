@@ -3,11 +3,11 @@
 #pragma once
 
 #include <cstddef>
-#include <cstdint>
 #include <span>
 
 #include "framework/cstring.h"
 #include "framework/gdi.h"
+#include "sdk/qvlapi.h"
 
 class CResourceHandler;
 
@@ -75,6 +75,6 @@ class CDibBitmap {
   BitmapFiles files;
   bool fileMode = false;
   SIZE size{};
-  uint32_t loaderResource = 0;
-  uint32_t loaderHandle = 0;
+  QvldResource loaderResource = 0;
+  QvldHandle loaderHandle = 0;
 };

@@ -6,20 +6,7 @@
 
 #include "framework/controls.h"
 #include "framework/gdi.h"
-
-// Where a localised text wants its link.
-constexpr const char* kLinkMarker = "%LINK%";
-
-struct LinkItem {
-  CString text;
-  // A click on a link without a target goes to the parent, as STN_CLICKED.
-  CString target;
-  // The piece of the title that `text` replaces.
-  CString marker;
-  CString parameters;
-  // Where the link was last drawn.
-  CRect hitRect;
-};
+#include "qvavmod/gui/link_layout.h"
 
 // The whole title is one link, on one line: that of the first item.
 class CLinkList : public CStatic {

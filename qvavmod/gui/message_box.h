@@ -36,7 +36,7 @@ class CMessageBoxDialog : public CDialog {
  private:
   void SetIconBitmapFromFlags();
   void ShowText();
-  [[nodiscard]] SIZE MeasureMessage(int width) const;
+  [[nodiscard]] int MeasureMessageHeight(int width) const;
   void GrowBy(int dx, int dy);
   void SetUpButtons();
   void ShowAsAsked();

@@ -3,7 +3,6 @@
 #pragma once
 
 #include <optional>
-#include <string_view>
 
 #include "framework/window.h"
 
@@ -19,7 +18,7 @@ enum class ThemeSlot {
 [[nodiscard]] COLORREF GetThemeSlotColor(ThemeSlot slot);
 
 // Reads "red, green, blue"; each number counts modulo 256.
-[[nodiscard]] std::optional<COLORREF> ParseThemeColour(std::string_view text);
+[[nodiscard]] std::optional<COLORREF> ParseThemeColour(const CString& text);
 
 // True when the customisation module had both the small and the big icon.
 bool SetThemeWindowIcons(const Window& window);

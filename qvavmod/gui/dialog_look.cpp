@@ -1,0 +1,69 @@
+#include "qvavmod/gui/dialog_look.h"
+
+#include "framework/sync.h"
+#include "qvavmod/gui/theme.h"
+
+namespace {
+
+constexpr int kFrameCornerEllipse = 14;
+constexpr int kFrameTenthsOfPoint = 90;
+
+CCriticalSection backgroundLock;
+CBrush backgroundBrush;
+
+}  // namespace
+
+void BindThemedFrame(CThemedCaptionFrame& frame, int controlId, const Window& dialog) {
+  frame.SubclassDlgItem(controlId, dialog);
+  frame.ApplyTheme(kFrameCornerEllipse, kDialogFontFace, kFrameTenthsOfPoint);
+}
+
+bool BindPicture(CBitmapStatic& picture, int controlId, const Window& dialog, int bitmapId,
+                 UINT layout, const CResourceHandler* handler) {
+  picture.SubclassDlgItem(controlId, dialog);
+  return picture.Exists() && picture.SetBitmap(handler, bitmapId, 0, kMagentaKey, layout);
+}
+
+HBRUSH GetDialogBackgroundBrush() {
+  const ScopedLock guard(backgroundLock);
+  if (!backgroundBrush) {
+    backgroundBrush.Reset(CreateSolidBrush(GetThemeSlotColor(ThemeSlot::DialogBackground)));
+  }
+  return backgroundBrush.Get();
+}
+
+HBRUSH ColourTransparent(HDC dc) {
+  SetBkMode(dc, TRANSPARENT);
+  return GetStockBrush(HOLLOW_BRUSH);
+}
+
+HBRUSH ColourLink(HDC dc, HFONT linkFont) {
+  SelectObject(dc, linkFont);
+  SetTextColor(dc, kLinkColour);
+  return ColourTransparent(dc);
+}
+
+bool NeedsPaintedBackground(const Window& control) {
+  return control.GetClass().EqualsNoCase(WC_BUTTONA) && IsControlThemed(control);
+}
+
+HBRUSH ColourThemedDialog(HDC dc, const Window& control, UINT request, const CCaptionFrame& frame) {
+  if (request == WM_CTLCOLORDLG) return GetDialogBackgroundBrush();
+  if (request != WM_CTLCOLORSTATIC) return GetStockBrush(WHITE_BRUSH);
+  if (NeedsPaintedBackground(control)) frame.DrawChildBackground(dc, control);
+  return ColourTransparent(dc);
+}
+
+void SetLabelText(const Window& label, const CString& text) {
+  if (label.GetText() == text) return;
+  label.SetText(text);
+  if (label.IsVisible()) label.InvalidateWithBackground();
+}
+
+bool DrawSeparator(const DRAWITEMSTRUCT& item) {
+  if ((item.itemAction & ODA_DRAWENTIRE) == 0) return false;
+  CRect line = item.rcItem;
+  line.bottom = line.top + 1;
+  FillSolidRect(item.hDC, line, GetThemeSlotColor(ThemeSlot::Heading));
+  return true;
+}

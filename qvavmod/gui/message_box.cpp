@@ -1,0 +1,230 @@
+#include "qvavmod/gui/message_box.h"
+
+#include <algorithm>
+#include <optional>
+#include <utility>
+
+#include "qvavmod/gui/dialog_look.h"
+#include "qvavmod/gui/resource_handler.h"
+#include "qvavmod/gui/theme.h"
+#include "qvavmod/gui/web_addresses.h"
+#include "qvavmod/resources/resource_ids.h"
+#include "qvavmod/texts.h"
+
+namespace {
+
+constexpr int kProgressFirst = 1;
+constexpr int kProgressLast = 30;
+constexpr int kProgressStart = 3;
+constexpr int kGapAboveProgress = 4;
+
+struct Answer {
+  Text label;
+  int result;
+};
+
+struct Answers {
+  std::optional<Answer> first;
+  Answer second;
+};
+
+Answers GetAnswers(UINT flags) {
+  constexpr Answer kOk{Text::ButtonOk, IDOK};
+  switch (flags & MB_TYPEMASK) {
+    case MB_OKCANCEL: return {kOk, {Text::ButtonCancel, IDCANCEL}};
+    case MB_YESNO: return {Answer{Text::ButtonYes, IDYES}, {Text::ButtonNo, IDNO}};
+    default: return {std::nullopt, kOk};
+  }
+}
+
+bool Activates(int showCommand) {
+  return showCommand != SW_SHOWNOACTIVATE && showCommand != SW_SHOWMINNOACTIVE &&
+         showCommand != SW_SHOWNA;
+}
+
+// As a static with SS_EDITCONTROL and SS_NOPREFIX wraps it.
+int MeasureLabelHeight(const Window& label, int width) {
+  const CClientDC dc(label.GetSafeHwnd());
+  const ScopedSelection font(dc, label.GetFont());
+  const CString text = label.GetText();
+  CRect rect(0, 0, width, 0);
+  return DrawTextA(dc, text.GetString(), text.GetLength(), &rect,
+                   DT_CALCRECT | DT_WORDBREAK | DT_EDITCONTROL | DT_EXPANDTABS | DT_NOPREFIX);
+}
+
+void Enlarge(const Window& window, int dx, int dy) {
+  const CRect rect = window.GetRect();
+  window.Resize(rect.Width() + dx, rect.Height() + dy);
+}
+
+}  // namespace
+
+CMessageBoxDialog::CMessageBoxDialog(CString text, CString caption, UINT flags, const Window& owner,
+                                     int showCommand, int /*reserved*/)
+    : CDialog(IDD_MESSAGE, owner),
+      caption(std::move(caption)),
+      text(std::move(text)),
+      flags(flags),
+      showCommand(showCommand) {
+  SetIconBitmapFromFlags();
+  frame.SetCaption("");
+}
+
+CMessageBoxDialog::~CMessageBoxDialog() = default;
+
+void CMessageBoxDialog::SetText(const CString& replacement) {
+  text = replacement;
+  if (!Exists()) return;
+  ShowText();
+  Update();
+}
+
+const MessageMap& CMessageBoxDialog::GetMessageMap() const {
+  static constexpr MessageEntry kEntries[] = {
+      on::Command<&CMessageBoxDialog::OnFirstButton>(IDC_MESSAGE_FIRST_BUTTON),
+      on::Command<&CMessageBoxDialog::OnSecondButton>(IDC_MESSAGE_SECOND_BUTTON),
+      on::CtlColor<&CMessageBoxDialog::OnCtlColor>(),
+  };
+  static const MessageMap map{&CDialog::GetMessageMap(), kEntries};
+  return map;
+}
+
+void CMessageBoxDialog::DoDataExchange() {
+  firstButton.SubclassDlgItem(IDC_MESSAGE_FIRST_BUTTON, *this);
+  secondButton.SubclassDlgItem(IDC_MESSAGE_SECOND_BUTTON, *this);
+}
+
+bool CMessageBoxDialog::OnInitDialog() {
+  CDialog::OnInitDialog();
+  Window::SetText(caption);
+  if (!resourceHandler) resourceHandler = CResourceHandler::Create();
+  if (bitmapId == 0 || !BindPicture(picture, IDC_MESSAGE_PICTURE, *this, bitmapId,
+                                    kPictureLeft | kPictureTop, resourceHandler.get())) {
+    GetDlgItem(IDC_MESSAGE_PICTURE).Show(false);
+  }
+  SetThemeWindowIcons(*this);
+  BindThemedFrame(frame, IDC_MESSAGE_FRAME, *this);
+  ShowText();
+  SetUpButtons();
+  ShowAsAsked();
+  return false;
+}
+
+void CMessageBoxDialog::GrowToFitText() {
+  const CRect area = GetDlgItem(IDC_MESSAGE_TEXT).GetClientRect();
+  if (area.Width() <= 0) return;
+  CRect screen;
+  SystemParametersInfoA(SPI_GETWORKAREA, 0, &screen, 0);
+  const CRect box = GetWindowRect();
+  const int mostWidth = area.Width() + std::max(0, screen.Width() - box.Width());
+  const int mostHeight = area.Height() + std::max(0, screen.Height() - box.Height());
+
+  // Taller first, then wider. The buttons stay on the screen, whatever the text.
+  int width = area.Width();
+  int height = MeasureMessageHeight(width);
+  while (height > mostHeight && width < mostWidth) {
+    width = std::min(width + area.Width(), mostWidth);
+    height = MeasureMessageHeight(width);
+  }
+  GrowBy(width - area.Width(), std::clamp(height, area.Height(), mostHeight) - area.Height());
+}
+
+void CMessageBoxDialog::SetIconBitmapFromFlags() {
+  switch (flags & MB_ICONMASK) {
+    case MB_ICONINFORMATION: bitmapId = IDB_INFORMATION; break;
+    case MB_ICONEXCLAMATION: bitmapId = IDB_WARNING; break;
+    case MB_ICONHAND: bitmapId = IDB_ERROR; break;
+    case MB_ICONQUESTION: bitmapId = IDB_QUESTION; break;
+    default: bitmapId = 0;
+  }
+}
+
+void CMessageBoxDialog::ShowText() {
+  const Window label = GetDlgItem(IDC_MESSAGE_TEXT);
+  if (text.Contains(kLinkMarker)) linkList.SubclassDlgItem(IDC_MESSAGE_TEXT, *this);
+  const CString linkWords = LoadText(Text::SendSampleLink);
+  if (linkList.Exists()) {
+    linkList.SetTitle(text);
+    linkList.ClearItems();
+    linkList.AddItem(linkWords, kLinkMarker, GetSampleSubmissionUrl(GetUiLanguageName()), "");
+  }
+  // The style breaks a path that is longer than a line. A link list draws its title, not this text,
+  // but a screen reader finds it here.
+  label.ModifyStyle(0, SS_EDITCONTROL);
+  SetLabelText(label, text.Replaced(kLinkMarker, linkWords));
+  GrowToFitText();
+}
+
+int CMessageBoxDialog::MeasureMessageHeight(int width) const {
+  return linkList.Exists() ? linkList.MeasureHeight(width)
+                           : MeasureLabelHeight(GetDlgItem(IDC_MESSAGE_TEXT), width);
+}
+
+void CMessageBoxDialog::GrowBy(int dx, int dy) {
+  if (dx == 0 && dy == 0) return;
+  Enlarge(*this, dx, dy);
+  Enlarge(frame, dx, dy);
+  Enlarge(GetDlgItem(IDC_MESSAGE_TEXT), dx, dy);
+  GetDlgItem(IDC_MESSAGE_PROGRESS).MoveBy(0, dy);
+  firstButton.MoveBy(dx, dy);
+  secondButton.MoveBy(dx, dy);
+  CenterWindow();
+  RedrawWindow(GetSafeHwnd(), nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN);
+}
+
+void CMessageBoxDialog::SetUpButtons() {
+  const Answers answers = GetAnswers(flags);
+  if (answers.first) firstButton.SetText(LoadText(answers.first->label));
+  firstButton.Show(answers.first.has_value());
+  secondButton.SetText(LoadText(answers.second.label));
+
+  const bool secondIsDefault = !answers.first || (flags & MB_DEFBUTTON2) != 0;
+  const CButton& preferred = secondIsDefault ? secondButton : firstButton;
+  SetDefaultButton(preferred.GetId());
+  GotoDlgCtrl(preferred);
+}
+
+void CMessageBoxDialog::ShowAsAsked() {
+  ShowWindow(showCommand);
+  if (!Activates(showCommand)) return;
+  ShowWindow(SW_SHOWNORMAL);
+  Enable();
+  ForceToForeground();
+}
+
+void CMessageBoxDialog::OnFirstButton() {
+  if (const std::optional<Answer> answer = GetAnswers(flags).first) EndDialog(answer->result);
+}
+
+void CMessageBoxDialog::OnSecondButton() { EndDialog(GetAnswers(flags).second.result); }
+
+HBRUSH CMessageBoxDialog::OnCtlColor(HDC dc, Window /*control*/, UINT request) {
+  SetTextColor(dc, GetSysColor(COLOR_WINDOWTEXT));
+  SetBkColor(dc, GetSysColor(COLOR_WINDOW));
+  if (request == WM_CTLCOLORDLG) return GetDialogBackgroundBrush();
+  return request == WM_CTLCOLORSTATIC ? ColourTransparent(dc) : GetSysColorBrush(COLOR_WINDOW);
+}
+
+CProgressMessageBox::CProgressMessageBox(CString text, CString caption, UINT flags,
+                                         const Window& owner, const CRect& barRect, int showCommand,
+                                         int reserved)
+    : CMessageBoxDialog(std::move(text), std::move(caption), flags, owner, showCommand, reserved),
+      barRect(barRect) {}
+
+bool CProgressMessageBox::OnInitDialog() {
+  CMessageBoxDialog::OnInitDialog();
+  progressBar.Create(barRect, *this, IDC_MESSAGE_PROGRESS);
+  progressBar.SetRange(kProgressFirst, kProgressLast);
+  progressBar.SetStep(1);
+  progressBar.SetPos(kProgressStart);
+
+  const Window label = GetDlgItem(IDC_MESSAGE_TEXT);
+  const CRect area = label.GetRect();
+  label.Resize(area.Width(), std::max<int>(0, barRect.top - kGapAboveProgress - area.top));
+  GrowToFitText();
+
+  // The keys go nowhere while a disabled button has the focus.
+  secondButton.Enable(false);
+  if (!firstButton.IsShown() && GetActiveWindow() == GetSafeHwnd()) SetFocus(GetSafeHwnd());
+  return false;
+}
