@@ -52,11 +52,15 @@ int CListCtrl::InsertItem(const LVITEMA& item) {
 }
 
 int CListCtrl::InsertItem(int row, const CString& text) {
+  return InsertItem(DescribeItem(row, text));
+}
+
+LVITEMA CListCtrl::DescribeItem(int row, const CString& text) {
   LVITEMA item{};
   item.mask = LVIF_TEXT;
   item.iItem = row;
   item.pszText = Lend(text);
-  return InsertItem(item);
+  return item;
 }
 
 bool CListCtrl::SetItem(const LVITEMA& item) { return Send(LVM_SETITEMA, 0, &item) != FALSE; }

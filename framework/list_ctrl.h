@@ -66,6 +66,10 @@ class CListCtrl : public CWnd {
   void SetRedraw(bool redraw);
   [[nodiscard]] bool IsRedrawOn() const { return redrawOn; }
 
+ protected:
+  // Valid while `text` is.
+  [[nodiscard]] static LVITEMA DescribeItem(int row, const CString& text);
+
  private:
   bool redrawOn = true;
 };

@@ -42,3 +42,11 @@ bool CopyText(char* buffer, size_t size, std::string_view text) {
   buffer[part.copy(buffer, part.size())] = '\0';
   return part.size() == text.size();
 }
+
+std::wstring ToWide(std::string_view text) {
+  std::wstring wide(text.size(), L'\0');
+  const int size = static_cast<int>(text.size());
+  wide.resize(static_cast<size_t>(
+      MultiByteToWideChar(CP_ACP, MB_PRECOMPOSED, text.data(), size, wide.data(), size)));
+  return wide;
+}

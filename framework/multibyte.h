@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstddef>
+#include <string>
 #include <string_view>
 
 [[nodiscard]] bool IsLeadByte(char byte);
@@ -16,3 +17,5 @@
 // Copies as many whole characters as fit together with the NUL, and tells whether all did.
 // A null or empty buffer is left alone.
 bool CopyText(char* buffer, size_t size, std::string_view text);
+
+[[nodiscard]] std::wstring ToWide(std::string_view text);

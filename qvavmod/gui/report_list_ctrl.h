@@ -129,7 +129,7 @@ class CReportListCtrl : public CListCtrl {
   void PreSubclassWindow() override;
 
   // Fills the cell and draws its image. Gives the width that the image takes.
-  virtual int DrawCellImage(int row, int column, HDC dc, const CRect& rect, ReportRow& record);
+  virtual int DrawCellImage(int row, int column, HDC dc, const CRect& rect, const ReportCell& cell);
 
  private:
   // What stands before an image, a check box and a text.
@@ -151,6 +151,7 @@ class CReportListCtrl : public CListCtrl {
 
   struct KnownRow {
     int index = kNoRow;
+    LPARAM key = 0;
     ReportRow* record = nullptr;
   };
 
@@ -161,6 +162,7 @@ class CReportListCtrl : public CListCtrl {
   [[nodiscard]] ReportCell* FindCell(int row, int column) const;
   template <typename Change>
   bool ChangeCell(int row, int column, Change change);
+  bool SetRowFlag(int row, bool ReportRow::*flag, bool value);
   void InvalidateRow(int row);
   LRESULT OnRowsMoving();
   LRESULT OnColumnsChanging();
@@ -169,10 +171,10 @@ class CReportListCtrl : public CListCtrl {
 
   void OnPaint();
   LRESULT OnCustomDraw(const NMLVCUSTOMDRAW& draw);
-  void DrawCell(int row, int column, HDC dc, ReportRow& record);
-  void DrawCellText(int row, int column, HDC dc, const CRect& rect, ReportRow& record);
-  void DrawProgressCell(int row, int column, HDC dc, const CRect& rect, const ReportRow& record);
-  void DrawCheckCell(int row, int column, HDC dc, const CRect& rect, const ReportRow& record);
+  void DrawCell(int row, int column, HDC dc, ReportCell& cell);
+  void DrawCellText(int row, int column, HDC dc, const CRect& rect, ReportCell& cell);
+  void DrawProgressCell(int row, int column, HDC dc, const CRect& rect, const ReportCell& cell);
+  void DrawCheckCell(int row, int column, HDC dc, const CRect& rect, const ReportCell& cell);
   CellColours FillCell(int row, int column, HDC dc, const CRect& rect) const;
   [[nodiscard]] SIZE GetImageSize(const ReportCell& cell) const;
 
@@ -203,6 +205,6 @@ class CReportListCtrl : public CListCtrl {
   CWnd tooltip;
   std::optional<TTTOOLINFOA> currentTool;
   // The tooltip reads its text after the notification has returned.
-  CString shownTip;
+  std::string shownTip;
   std::wstring shownWideTip;
 };

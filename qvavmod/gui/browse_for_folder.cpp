@@ -1,0 +1,120 @@
+#include "qvavmod/gui/browse_for_folder.h"
+
+#include <memory>
+#include <optional>
+
+#include <shlobj.h>
+
+#include "framework/library.h"
+#include "framework/multibyte.h"
+#include "framework/worker_thread.h"
+#include "qvavmod/gui/shell.h"
+
+namespace {
+
+constexpr const char* kDefaultTitle = "Open";
+
+struct ReleaseInterface {
+  void operator()(IUnknown* object) const { object->Release(); }
+};
+
+template <typename Interface>
+using ComPointer = std::unique_ptr<Interface, ReleaseInterface>;
+
+struct FreeItemList {
+  void operator()(ITEMIDLIST* item) const { allocator->Free(item); }
+  IMalloc* allocator;
+};
+
+using ItemList = std::unique_ptr<ITEMIDLIST, FreeItemList>;
+
+ItemList ParseFolder(const CString& folder, IMalloc* allocator) {
+  ITEMIDLIST* item = nullptr;
+  std::wstring name = ToWide(folder);
+  IShellFolder* rawDesktop = nullptr;
+  if (name.size() < MAX_PATH && SUCCEEDED(SHGetDesktopFolder(&rawDesktop))) {
+    const ComPointer<IShellFolder> desktop(rawDesktop);
+    ULONG eaten = 0;
+    if (FAILED(desktop->ParseDisplayName(nullptr, nullptr, name.data(), &eaten, &item, nullptr))) {
+      item = nullptr;
+    }
+  }
+  return {item, FreeItemList{allocator}};
+}
+
+std::optional<CString> PathOf(const ITEMIDLIST* item) {
+  char path[MAX_PATH] = {};
+  if (item == nullptr || SHGetPathFromIDListA(item, path) == FALSE) return std::nullopt;
+  return path;
+}
+
+// The system gives a look-alike for some of the characters that the ANSI code page lacks, and that
+// could name another folder. Such a path is replaced by its short form, or else gets its "?".
+CString WithoutLookAlikes(const ITEMIDLIST* item, const CString& path) {
+  auto* getWidePath = FindFunction<decltype(SHGetPathFromIDListW)>(GetModuleHandleA("shell32.dll"),
+                                                                   "SHGetPathFromIDListW");
+  wchar_t wide[MAX_PATH] = {};
+  if (path.Contains('?') || getWidePath == nullptr || getWidePath(item, wide) == FALSE ||
+      ToWide(path) == wide) {
+    return path;
+  }
+  wchar_t shortForm[MAX_PATH] = {};
+  const DWORD length = GetShortPathNameW(wide, shortForm, MAX_PATH);
+  char exact[2 * MAX_PATH] = {};
+  const bool converted = WideCharToMultiByte(CP_ACP, WC_NO_BEST_FIT_CHARS,
+                                             length > 0 && length < MAX_PATH ? shortForm : wide, -1,
+                                             exact, sizeof exact, nullptr, nullptr) != 0;
+  return converted ? exact : path;
+}
+
+}  // namespace
+
+bool CBrowseForFolder::Browse() {
+  const ScopedCom com;
+  IMalloc* rawAllocator = nullptr;
+  if (IsStopRequested() || FAILED(SHGetMalloc(&rawAllocator))) return false;
+  const ComPointer<IMalloc> allocator(rawAllocator);
+
+  ItemList root(nullptr, FreeItemList{allocator.get()});
+  if (!rootFolder.IsEmpty()) {
+    root = ParseFolder(rootFolder, allocator.get());
+    if (!root) return false;
+  }
+
+  char displayName[MAX_PATH] = {};
+  BROWSEINFOA request{};
+  request.hwndOwner = ownerWindow.GetSafeHwnd();
+  request.pidlRoot = root.get();
+  request.pszDisplayName = displayName;
+  request.lpszTitle = title.IsEmpty() ? kDefaultTitle : title.GetString();
+  request.ulFlags = BIF_RETURNONLYFSDIRS | BIF_RETURNFSANCESTORS;
+  request.lpfn = BrowseCallbackProc;
+  request.lParam = reinterpret_cast<LPARAM>(this);
+  const ItemList chosen(SHBrowseForFolderA(&request), FreeItemList{allocator.get()});
+  dialogWindow = {};
+
+  const std::optional<CString> path = PathOf(chosen.get());
+  if (!path || IsStopRequested()) return false;
+  imageIndex = request.iImage;
+  resultPath = WithoutLookAlikes(chosen.get(), *path);
+  return true;
+}
+
+bool CBrowseForFolder::BringToForeground() const {
+  dialogWindow.ForceToForeground();
+  return dialogWindow.Exists();
+}
+
+int CALLBACK CBrowseForFolder::BrowseCallbackProc(HWND dialog, UINT message, LPARAM value,
+                                                  LPARAM browser) {
+  if (message == BFFM_INITIALIZED) {
+    auto& self = *reinterpret_cast<CBrowseForFolder*>(browser);
+    self.dialogWindow = Window(dialog);
+    self.BringToForeground();
+  } else if (message == BFFM_SELCHANGED) {
+    char path[MAX_PATH];
+    const auto* item = reinterpret_cast<const ITEMIDLIST*>(value);
+    Window(dialog).Send(BFFM_ENABLEOK, 0, SHGetPathFromIDListA(item, path) != FALSE ? 1 : 0);
+  }
+  return 0;
+}

@@ -1,0 +1,89 @@
+// The report list's sort column, its header arrow and the sort itself.
+#include "qvavmod/gui/report_list_ctrl.h"
+#include "qvavmod/gui/report_list_order.h"
+
+namespace {
+
+constexpr int kSortMarks = HDF_SORTUP | HDF_SORTDOWN | HDF_BITMAP_ON_RIGHT;
+
+struct SortJob {
+  // Each row's place before the sort, by its item data.
+  std::unordered_map<LPARAM, size_t> places;
+  std::vector<SortKey> keys;
+  bool ascending = true;
+};
+
+int CALLBACK CompareItems(LPARAM firstData, LPARAM secondData, LPARAM jobAddress) {
+  const auto& job = *reinterpret_cast<const SortJob*>(jobAddress);
+  const auto first = job.places.find(firstData);
+  const auto second = job.places.find(secondData);
+  if (first == job.places.end() || second == job.places.end() || first == second) return 0;
+  const int order = CompareRows(job.keys[first->second], job.keys[second->second], job.ascending);
+  if (order != 0) return order;
+  return first->second < second->second ? -1 : 1;
+}
+
+}  // namespace
+
+bool CReportListCtrl::Sort() {
+  const bool breaksTies = previousSortColumn != sortColumn && IsValidColumn(previousSortColumn);
+  const int rowCount = GetItemCount();
+  const SortKeyMaker keyMaker;
+  SortJob job;
+  job.ascending = ascending;
+  job.places.reserve(static_cast<size_t>(rowCount));
+  job.keys.reserve(static_cast<size_t>(rowCount));
+  for (int row = 0; row < rowCount; ++row) {
+    const ReportCell* cell = FindCell(row, sortColumn);
+    if (cell == nullptr) continue;
+    job.places.emplace(knownRow.key, job.keys.size());
+    job.keys.push_back(keyMaker.Make(*cell, GetItemText(row, sortColumn),
+                                     breaksTies ? GetItemText(row, previousSortColumn) : ""));
+  }
+  // The list's merge sort stays in bounds whatever the comparison answers.
+  const bool sorted = Send(LVM_SORTITEMS, reinterpret_cast<WPARAM>(&job),
+                           reinterpret_cast<LPARAM>(&CompareItems)) != FALSE;
+  // The sort column's shade may have moved even where no row has.
+  Invalidate(false);
+  return sorted;
+}
+
+void CReportListCtrl::SortAndMark(int column, bool sortAscending) {
+  if (column != sortColumn && IsValidColumn(sortColumn)) {
+    ModifyHeaderFormat(sortColumn, kSortMarks, 0);
+  }
+  sortColumn = column;
+  ascending = sortAscending;
+  ModifyHeaderFormat(column, kSortMarks,
+                     HDF_BITMAP_ON_RIGHT | (ascending ? HDF_SORTUP : HDF_SORTDOWN));
+  GetHeaderCtrl().Update();
+  Sort();
+}
+
+void CReportListCtrl::SetSortColumn(int column, bool sortAscending) {
+  if (sortingDisabled || !IsValidColumn(column)) return;
+  previousSortColumn = sortColumn;
+  SortAndMark(column, sortAscending);
+}
+
+void CReportListCtrl::ToggleSortColumn(int column) {
+  if (column != sortColumn) {
+    SetSortColumn(column, true);
+  } else if (!sortingDisabled && IsValidColumn(column)) {
+    SortAndMark(column, !ascending);
+  }
+}
+
+void CReportListCtrl::OnColumnClick(const NMLISTVIEW& click) { ToggleSortColumn(click.iSubItem); }
+
+void CReportListCtrl::Resort() {
+  if (sortColumn == kNoColumn) {
+    SetSortColumn(0, ascending);
+  } else if (!sortingDisabled) {
+    Sort();
+  }
+}
+
+void CReportListCtrl::SetSortingDisabled(bool disabled) {
+  if (GetHeaderCtrl().Exists()) sortingDisabled = disabled;
+}
