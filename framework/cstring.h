@@ -50,6 +50,7 @@ class CString {
     return left;
   }
   friend bool operator==(const CString&, const CString&) = default;
+  // NOLINTNEXTLINE(modernize-use-nullptr): it mistakes the 0 in the generated comparison.
   friend std::strong_ordering operator<=>(const CString&, const CString&) = default;
 
  private:

@@ -68,7 +68,8 @@ TEST_CASE_FIXTURE(ServiceFixture, "a scan is announced, tells what it finds and 
 
   CHECK(module.ReceivedIds() == Ids{MSG_SCAN_START_QUERY, MSG_SCAN_TASK_STARTED, MSG_SCAN_OBJECT,
                                     MSG_SCAN_OBJECT, MSG_SCAN_INFECTION, MSG_SCAN_PROGRESS,
-                                    MSG_SCAN_OBJECT, MSG_SPYWARE_ITEM_FOUND, MSG_SCAN_PROGRESS, MSG_SCAN_REPORT_PATH, MSG_SCAN_PROGRESS, MSG_SCAN_FINISHED});
+                                    MSG_SCAN_OBJECT, MSG_SPYWARE_ITEM_FOUND, MSG_SCAN_PROGRESS,
+                                    MSG_SCAN_REPORT_PATH, MSG_SCAN_PROGRESS, MSG_SCAN_FINISHED});
   CHECK(TextAt(Last(MSG_SCAN_INFECTION), kInfectionPath) == virus);
   CHECK(WordAt(Last(MSG_SCAN_PROGRESS), 12 + 20) == 3);
   CHECK(WordAt(Last(MSG_SCAN_PROGRESS), 12 + 24) == 1);

@@ -7,15 +7,10 @@
 #include "framework/format.h"
 #include "framework/handles.h"
 #include "framework/path.h"
+#include "standins/services/files.h"
 
 namespace test {
 namespace {
-
-void CreateFolders(const CString& path) {
-  if (path.IsEmpty() || Exists(path)) return;
-  CreateFolders(FolderOf(path));
-  REQUIRE(CreateDirectoryA(path.GetString(), nullptr));
-}
 
 void RemoveTree(const CString& folder) {
   WIN32_FIND_DATAA entry{};
@@ -51,13 +46,13 @@ TempFolder::~TempFolder() { RemoveTree(path); }
 CString TempFolder::PathOf(std::string_view name) const { return JoinPath(path, name); }
 
 CString TempFolder::AddFolder(std::string_view name) const {
-  CreateFolders(PathOf(name));
+  standin::CreateFolders(PathOf(name));
+  REQUIRE(Exists(PathOf(name)));
   return PathOf(name);
 }
 
 CString TempFolder::AddFile(std::string_view name, std::string_view contents) const {
   CString file = PathOf(name);
-  CreateFolders(FolderOf(file));
   WriteWholeFile(file, contents);
   return file;
 }
@@ -67,24 +62,11 @@ bool Exists(const CString& path) {
 }
 
 std::optional<std::string> ReadWholeFile(const CString& path) {
-  const KernelHandle file(CreateFileA(path.GetString(), GENERIC_READ,
-                                      FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING, 0,
-                                      nullptr));
-  if (!file) return std::nullopt;
-  std::string contents(GetFileSize(file.Get(), nullptr), '\0');
-  DWORD size = 0;
-  if (!ReadFile(file.Get(), contents.data(), contents.size(), &size, nullptr)) return std::nullopt;
-  contents.resize(size);
-  return contents;
+  return standin::ReadFileStart(path);
 }
 
 void WriteWholeFile(const CString& path, std::string_view contents) {
-  const KernelHandle file(
-      CreateFileA(path.GetString(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr));
-  DWORD written = 0;
-  if (!WriteFile(file.Get(), contents.data(), contents.size(), &written, nullptr)) {
-    FAIL("cannot write ", std::string(path));
-  }
+  if (!standin::SaveFile(path, contents)) FAIL("cannot write ", std::string(path));
 }
 
 CString BuiltFile(std::string_view name) {
