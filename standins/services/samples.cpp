@@ -114,11 +114,4 @@ bool LayOutSamples(const CString& folder) {
   return written;
 }
 
-bool LayOutDelayingSamples(const CString& folder) {
-  return WriteSample(JoinPath(folder, kSlowSample),
-                     {SampleKind::Virus, "Sample.Sluggish.C", Trouble::Slow}) &&
-         WriteSample(JoinPath(folder, kRestartSample),
-                     {SampleKind::Virus, "Sample.Resident.D", Trouble::NeedsRestart});
-}
-
 }  // namespace standin

@@ -43,12 +43,8 @@ struct Examination {
 
 // Fills a folder with some ordinary files and samples of every kind, among them those below.
 bool LayOutSamples(const CString& folder);
-// Adds the two that hold the user up: a slow one, and one that needs a restart.
-bool LayOutDelayingSamples(const CString& folder);
 
 constexpr char kVirusSample[] = R"(Downloads\invoice.exe)";
 constexpr char kSpywareSample[] = R"(Programs\SampleBar\samplebar.dll)";
-constexpr char kSlowSample[] = R"(Downloads\archive.exe)";
-constexpr char kRestartSample[] = R"(Programs\Startup\loader.exe)";
 
 }  // namespace standin
