@@ -4,6 +4,8 @@
 
 #include <atomic>
 #include <cstdint>
+#include <map>
+#include <utility>
 
 #include "framework/application.h"
 #include "framework/cstring.h"
@@ -23,6 +25,8 @@ class CQvavmodApp : public CWinApp {
   // Registers the language that the policy at `languageOid` names, or else "ENG". An earlier
   // registration stays when that fails. True when there is a language afterwards.
   bool RegisterLanguage(uint32_t busModuleHandle, const char* languageOid);
+  // Makes that language of the resource folder the current one, when it can be registered.
+  bool SelectLanguage(const CString& folder, const CString& name);
   [[nodiscard]] CString GetLanguageName() const;
   [[nodiscard]] uint32_t GetLanguageHandle() const;
 
@@ -42,12 +46,16 @@ class CQvavmodApp : public CWinApp {
   void OnPluginUnload() {}
 
  protected:
+  [[nodiscard]] const MessageMap& GetMessageMap() const override;
   void ShowHelp() override;
 
  private:
   mutable CCriticalSection languageLock;
   CString languageName;
   uint32_t languageHandle = 0;
+  // By folder and name. Other threads may still be reading from an earlier one, so none is ever
+  // given back; each is made only once instead.
+  std::map<std::pair<CString, CString>, uint32_t> registeredLanguages;
 
   // Owned, but deleted by `DestroyPlugin` alone. When the host exits without it, their threads
   // were ended in mid-stride, and no destructor may wait for them.

@@ -4,7 +4,7 @@
 
 #include <stdint.h>
 
-#include <windows.h>
+#include "framework/win32.h"
 
 #ifdef __cplusplus
 extern "C" {

@@ -7,7 +7,6 @@ constexpr char kProduct[] = R"(Software\Vantrell\Quorvane)";
 constexpr char kAntiSpyware[] = R"(Software\Vantrell\Quorvane\Anti-Spyware)";
 constexpr char kAntiVirus[] = R"(Software\Vantrell\Quorvane\Anti-Virus)";
 constexpr char kBackWeb[] = R"(Software\Vantrell\Quorvane\BackWeb)";
-constexpr char kDelayLoading[] = R"(Software\Vantrell\Quorvane\delay loading)";
 constexpr char kEmailScanning[] = R"(Software\Vantrell\Quorvane\E-mail Scanning)";
 constexpr char kFilterHandler[] = R"(Software\Vantrell\Quorvane\SNH2)";
 constexpr char kGui[] = R"(Software\Vantrell\Quorvane\Quorvane GUI)";

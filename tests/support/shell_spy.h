@@ -5,6 +5,7 @@
 
 #include "framework/cstring.h"
 #include "framework/library.h"
+#include "tests/support/import_patch.h"
 
 namespace test {
 
@@ -20,16 +21,12 @@ class ShellSpy {
  public:
   // `module` must stay loaded for as long as the spy lives.
   explicit ShellSpy(HMODULE module = GetOwnModule());
-  ShellSpy(const ShellSpy&) = delete;
-  ShellSpy& operator=(const ShellSpy&) = delete;
-  ~ShellSpy();
 
   // Those made so far, by any thread.
   [[nodiscard]] std::vector<ShellRequest> Requests() const;
 
  private:
-  void** slot;
-  void* original = nullptr;
+  ImportPatch patch;
 };
 
 }  // namespace test
