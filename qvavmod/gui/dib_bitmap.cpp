@@ -6,6 +6,7 @@
 #include <utility>
 #include <vector>
 
+#include "framework/file.h"
 #include "framework/library.h"
 #include "qvavmod/gui/localisation_loader.h"
 #include "qvavmod/gui/packed_dib.h"
@@ -39,20 +40,6 @@ CBitmap CreateDeviceBitmap(const PackedDib& dib, HPALETTE palette) {
   const std::vector<std::byte> pixels(dib.pixels.begin(), dib.pixels.end());
   return CBitmap(CreateDIBitmap(screen, &dib.header, CBM_INIT, pixels.data(),
                                 reinterpret_cast<const BITMAPINFO*>(&dib), DIB_RGB_COLORS));
-}
-
-// Empty when the file cannot be read, or is larger than any picture.
-std::vector<std::byte> ReadBitmapFile(const CString& path) {
-  constexpr DWORD kMaxFileBytes = 64 * 1024 * 1024;
-  const KernelHandle file(CreateFileA(path.GetString(), GENERIC_READ, FILE_SHARE_READ, nullptr,
-                                      OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
-  const DWORD fileSize = file ? GetFileSize(file.Get(), nullptr) : INVALID_FILE_SIZE;
-  if (fileSize > kMaxFileBytes) return {};
-  std::vector<std::byte> bytes(fileSize);
-  DWORD count = 0;
-  if (ReadFile(file.Get(), bytes.data(), fileSize, &count, nullptr) == FALSE) return {};
-  bytes.resize(count);
-  return bytes;
 }
 
 std::vector<PALETTEENTRY> ReadEntries(HPALETTE palette) {
@@ -142,9 +129,9 @@ bool CDibBitmap::LoadFromResource(int id) {
 }
 
 bool CDibBitmap::LoadFromFile(const CString& path) {
-  const std::vector<std::byte> bytes = ReadBitmapFile(path);
+  const std::string bytes = ReadFileContents(path).value_or("");
   return bytes.size() > sizeof(BITMAPFILEHEADER) &&
-         LoadPacked(std::span(bytes).subspan(sizeof(BITMAPFILEHEADER)));
+         LoadPacked(std::as_bytes(std::span(bytes)).subspan(sizeof(BITMAPFILEHEADER)));
 }
 
 void CDibBitmap::MergePalette(HPALETTE target, int tolerance) const {

@@ -29,3 +29,6 @@ using XmlElementEntries = std::vector<XmlElementEntry>;
 // After a failure only the document's entry; `errorText` then says why, unless the text began with
 // an end tag. Nesting may be of any depth.
 [[nodiscard]] XmlElementEntries ParseElement(std::string_view text, CString& errorText);
+
+// Adds an entry that is all zero. A full array grows by half.
+XmlPosition TakeEntry(XmlElementEntries& entries);
