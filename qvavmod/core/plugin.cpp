@@ -1,0 +1,201 @@
+#include "qvavmod/core/plugin.h"
+
+#include <utility>
+
+#include "framework/library.h"
+#include "framework/path.h"
+#include "qvavmod/application.h"
+#include "qvavmod/bus/messages.h"
+#include "qvavmod/core/plugin_bus_module.h"
+#include "qvavmod/core/property_dialog_thread.h"
+#include "qvavmod/dialogs/updates_page.h"
+#include "qvavmod/gui/platform.h"
+#include "qvavmod/resources/resource_ids.h"
+#include "qvavmod/texts.h"
+
+namespace {
+
+struct CommandButton {
+  const char* caption;
+  int id;
+  int top;
+};
+
+constexpr CommandButton kCommandButtons[] = {
+    {"Free Target", ID_SCAN_FREE_TARGET, 85},
+    {"Hard Disks", ID_SCAN_HARD_DISKS, 25},
+    {"Spyware", ID_SCAN_SPYWARE, 115},
+    {"Full Check", ID_SCAN_FULL_CHECK, 135},
+    {"Flyer", ID_SHOW_FLYER, 55},
+    {"Diskette", ID_SCAN_DISKETTE, 155},
+    {"Rootkit", ID_SCAN_ROOTKIT, 175},
+};
+constexpr int kCommandButtonWidth = 80;
+constexpr int kCommandButtonHeight = 24;
+
+constexpr char kDialogClass[] = "#32770";
+constexpr DWORD kNotifyForAllSessions = 1;
+// Windows uses the low bits of a system command for itself.
+constexpr WPARAM kSystemCommandMask = 0xFFF0;
+
+// How long the console waits to see the sheet. A UI thread that is busy shows it later.
+constexpr DWORD kShowTimeoutMs = 2000;
+
+BOOL CALLBACK CloseChildDialogsProc(HWND window, LPARAM owner) {
+  HWND ownerWindow = reinterpret_cast<HWND>(owner);
+  const bool owned = GetParent(window) == ownerWindow || GetWindow(window, GW_OWNER) == ownerWindow;
+  if (owned && Window(window).GetClass() == kDialogClass) {
+    EnumWindows(CloseChildDialogsProc, reinterpret_cast<LPARAM>(window));
+    EndDialogWindow(window, IDCANCEL);
+  }
+  return TRUE;
+}
+
+}  // namespace
+
+QVMPropertiesDialog::QVMPropertiesDialog(CString caption, const Window& parent, UINT firstPage)
+    : CPropertySheet(std::move(caption), parent, firstPage),
+      ownLibrary(LoadLibraryA(GetModulePath(GetOwnModule()).GetString())),
+      busModule(std::make_unique<CPluginBusModule>(*this)) {
+  InitMembers();
+}
+
+QVMPropertiesDialog::QVMPropertiesDialog(Text captionId, const Window& parent, UINT firstPage)
+    : QVMPropertiesDialog(LoadText(captionId), parent, firstPage) {}
+
+// Shut-down has ended every thread, and the UI thread has taken its windows with it.
+QVMPropertiesDialog::~QVMPropertiesDialog() = default;
+
+void QVMPropertiesDialog::InitMembers() {
+  menuItems = {{{ID_SCAN_FREE_TARGET},
+                {ID_SCAN_HARD_DISKS},
+                {ID_SCAN_SPYWARE},
+                {ID_SCAN_FULL_CHECK},
+                {ID_SHOW_FLYER},
+                {ID_SCAN_ROOTKIT}}};
+  EnableStackedTabs(false);
+}
+
+const CRuntimeClass& QVMPropertiesDialog::GetRuntimeClass() const {
+  static constexpr CRuntimeClass kClass{"QVMPropertiesDialog"};
+  return kClass;
+}
+
+const MessageMap& QVMPropertiesDialog::GetMessageMap() const {
+  static constexpr MessageEntry kEntries[] = {
+      on::Message<&QVMPropertiesDialog::OnEndAllDialogs>(kEndAllDialogsMessage),
+      on::Command<&QVMPropertiesDialog::OnFlyer>(ID_SHOW_FLYER),
+      on::Command<&QVMPropertiesDialog::OnApply>(ID_APPLY_NOW),
+      on::Message<&QVMPropertiesDialog::OnClose>(WM_CLOSE),
+      on::Command<&QVMPropertiesDialog::OnOK>(IDOK),
+      on::Command<&QVMPropertiesDialog::OnCancel>(IDCANCEL),
+      on::Message<&QVMPropertiesDialog::OnSysCommand>(WM_SYSCOMMAND),
+      on::Message<&QVMPropertiesDialog::OnSessionChange>(WM_WTSSESSION_CHANGE),
+  };
+  static const MessageMap map{&CPropertySheet::GetMessageMap(), kEntries};
+  return map;
+}
+
+bool QVMPropertiesDialog::OnInitDialog() {
+  const bool result = CPropertySheet::OnInitDialog();
+  if (!IsConnected()) {
+    GetDlgItem(IDOK).Enable(false);
+    GetDlgItem(ID_APPLY_NOW).Enable(false);
+  }
+  const bool alternative = GetProductFlavour() == ProductFlavour::Alternative;
+  SetText(LoadText(alternative ? Text::ProductNameAlternative : Text::ProductName));
+  CreateCommandButtons();
+  RegisterSessionNotification(GetSafeHwnd(), kNotifyForAllSessions);
+  ready = true;
+  return result;
+}
+
+void QVMPropertiesDialog::CreateCommandButtons() {
+  static_assert(std::size(kCommandButtons) == std::tuple_size_v<decltype(commandButtons)>);
+  // Beyond the right edge of the client area.
+  const int left = GetWindowRect().Width();
+  for (size_t index = 0; index < commandButtons.size(); ++index) {
+    const auto& [caption, id, top] = kCommandButtons[index];
+    const CRect rect(left, top, left + kCommandButtonWidth, top + kCommandButtonHeight);
+    commandButtons[index].CreateEx(WS_EX_CLIENTEDGE, WC_BUTTONA, caption,
+                                   WS_CHILD | WS_VISIBLE | WS_BORDER, rect, *this, id);
+    commandButtons[index].SetFont(GetFont());
+  }
+}
+
+void QVMPropertiesDialog::PressCommandButton(int buttonId) {
+  uiMailbox.Post([this, buttonId] {
+    const Window button = GetDlgItem(buttonId);
+    if (!button.Exists() || shuttingDown) return;
+    Post(WM_COMMAND, static_cast<WPARAM>(buttonId), reinterpret_cast<LPARAM>(button.GetSafeHwnd()));
+  });
+}
+
+bool QVMPropertiesDialog::ShowPropertyDialog() {
+  // The console takes this for "nothing to complain of", also when start-up has failed.
+  if (!pluginInitialised) return true;
+  if (!ready) return false;
+  uiMailbox.CallWithin(kShowTimeoutMs, [this] {
+    if (shuttingDown) return;
+    ShowWindow(SW_SHOWNORMAL);
+    ForceToForeground();
+  });
+  return true;
+}
+
+bool QVMPropertiesDialog::ShowUpdatesPage() {
+  if (!ShowPropertyDialog()) return false;
+  uiMailbox.Post([this] { ActivateUpdatesPage(); });
+  return true;
+}
+
+void QVMPropertiesDialog::ShowWindow(int showCommand) {
+  if (showCommand == SW_SHOW || showCommand == SW_SHOWNORMAL) {
+    QueuePolicyChange(Policy::kUpdatesAllowed.oid);
+  }
+  CPropertySheet::ShowWindow(showCommand);
+}
+
+void QVMPropertiesDialog::ActivateUpdatesPage() const {
+  if (updatesPage) SetActivePage(*updatesPage);
+}
+
+void QVMPropertiesDialog::DeleteLater(std::shared_ptr<void> object) {
+  uiMailbox.CheckOwnerThread();
+  if (CPropertyDialogThread* thread = CQvavmodApp::GetInstance().GetUiThread()) {
+    thread->DeleteLater(std::move(object));
+  }
+}
+
+LRESULT QVMPropertiesDialog::OnEndAllDialogs() {
+  EnumWindows(CloseChildDialogsProc, reinterpret_cast<LPARAM>(GetSafeHwnd()));
+  Post(WM_COMMAND, IDCANCEL);
+  return 1;
+}
+
+void QVMPropertiesDialog::OnOK() {
+  OnApply();
+  ShowWindow(SW_HIDE);
+}
+
+void QVMPropertiesDialog::OnApply() { updatesPage->SetModified(false); }
+
+void QVMPropertiesDialog::OnCancel() {
+  ShowWindow(SW_HIDE);
+  QueuePolicyChange(OID_QV_ROOT, [this] { updatesPage->SetModified(false); });
+}
+
+bool QVMPropertiesDialog::OnSysCommand(WPARAM command, LPARAM /*position*/) {
+  if ((command & kSystemCommandMask) != SC_CLOSE) return false;
+  OnCancel();
+  return true;
+}
+
+void QVMPropertiesDialog::OnSessionChange() { QueuePolicyChange(OID_QV_ROOT); }
+
+void QVMPropertiesDialog::OnClose() {
+  ready = false;
+  if (!Exists()) return;
+  UnregisterSessionNotification(GetSafeHwnd());
+  DestroyWindow();
+}

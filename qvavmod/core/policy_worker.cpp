@@ -1,0 +1,116 @@
+// Follows policy: the pump queues the OIDs that have changed, and the worker reads their settings
+// again, so that neither the pump nor the UI thread waits for the policy manager.
+
+#include <algorithm>
+#include <iterator>
+#include <utility>
+
+#include "framework/diagnostics.h"
+#include "qvavmod/bus/messages.h"
+#include "qvavmod/bus/qvpm_client.h"
+#include "qvavmod/core/plugin.h"
+#include "qvavmod/core/policy_values.h"
+
+namespace {
+
+constexpr size_t kMaxChangedOidLength = 255;
+
+// Runs when a change touches one of its settings.
+struct PolicyStep {
+  std::array<const PolicyEntry*, 3> settings;
+  void (*apply)(QVMPropertiesDialog& plugin);
+
+  [[nodiscard]] bool IsTouchedBy(const CString& oid) const {
+    return std::ranges::any_of(settings, [&](const PolicyEntry* setting) {
+      return setting != nullptr && ChangeTouches(oid, *setting);
+    });
+  }
+};
+
+template <auto Operation>
+void Run(QVMPropertiesDialog& plugin) {
+  (plugin.*Operation)();
+}
+
+std::vector<CString> ReadChangeNotice(QvmaMessage message) {
+  std::vector<CString> oids;
+  PolicyChangeIterator notice;
+  PolicyVariable variable;
+  if (QvpmBeginChangeNotice(message, notice) != 0 ||
+      QvpCreatePolicyOID(nullptr, variable.Receive()) != 0) {
+    return oids;
+  }
+  while (QvpmNextChangedOid(notice, variable.Get()) == 0) {
+    char oid[kMaxChangedOidLength + 1] = "";
+    if (QvpGetOID(variable.Get(), oid, sizeof oid) >= 0 && oid[0] != '\0') oids.emplace_back(oid);
+  }
+  return oids;
+}
+
+}  // namespace
+
+void QVMPropertiesDialog::ApplyPolicyChange(const CString& oid) {
+  using Plugin = QVMPropertiesDialog;
+  static constexpr PolicyStep kSteps[] = {
+      {{&Policy::kProductVariant}, Run<&Plugin::GetProductVariant>},
+      {{&Policy::kConsoleRights, &Policy::kRemoteRights}, Run<&Plugin::ApplyMenuRights>},
+      {{&Policy::kRootkitScan}, Run<&Plugin::RebuildConsoleMenu>},
+  };
+  for (const PolicyStep& step : kSteps) {
+    if (shuttingDown) return;
+    if (step.IsTouchedBy(oid)) RunGuarded([&] { step.apply(*this); });
+  }
+}
+
+void QVMPropertiesDialog::OnPolicyChanged(QvmaMessage message) {
+  const std::vector<CString> oids = ReadChangeNotice(message);
+  // Held across the notice, so that its OIDs stay together.
+  const ScopedLock guard(changedOidsLock);
+  for (const CString& oid : oids) {
+    if (!oid.Contains(Policy::kRealTimeStatistics.oid)) QueuePolicyChange(oid);
+  }
+}
+
+void QVMPropertiesDialog::QueuePolicyChange(const CString& oid, Mailbox::Task followUp) {
+  QueuePolicyJob([this, oid, followUp = std::move(followUp)] {
+    if (!ready) return;
+    ApplyPolicyChange(oid);
+    if (followUp) uiMailbox.Post(followUp);
+  });
+}
+
+void QVMPropertiesDialog::ReapplyAllPolicies() {
+  if (IsConnected()) QueuePolicyChange(OID_QV_ROOT);
+}
+
+bool QVMPropertiesDialog::QueuePolicyJob(std::function<void()> job) {
+  const ScopedLock guard(changedOidsLock);
+  if (!workerTakesJobs) return false;
+  changedOids.push_back(std::move(job));
+  queuedEvent.Set();
+  return true;
+}
+
+std::function<void()> QVMPropertiesDialog::TakePolicyJob() {
+  const ScopedLock guard(changedOidsLock);
+  if (changedOids.empty()) return {};
+  std::function<void()> job = std::move(changedOids.front());
+  changedOids.pop_front();
+  return job;
+}
+
+// The wait prefers the queued event to a stop, so what the user has saved is still written.
+void QVMPropertiesDialog::PolicyWorker() {
+  while (WaitUnlessStopped(queuedEvent.Get())) {
+    while (const std::function<void()> job = TakePolicyJob()) RunGuarded(job);
+  }
+}
+
+bool QVMPropertiesDialog::StopPolicyWorker(DWORD timeoutMs) {
+  {
+    const ScopedLock guard(changedOidsLock);
+    workerTakesJobs = false;
+    workerThread.RequestStop();
+  }
+  return workerThread.Join(timeoutMs);
+}
