@@ -85,9 +85,9 @@ void ModuleHost::WaitUntilReady() {
   if (!WaitUntil([this] { return IsReady(); })) FAIL("the module did not become ready");
 }
 
-// A scan message without data changes nothing, and is refused until the sheet is ready.
+// A menu selection without data changes nothing, and is refused until the sheet is ready.
 bool ModuleHost::IsReady() {
-  const standin::Message probe{standin::MSG_SCAN_OBJECT};
+  const standin::Message probe{standin::MSG_CONSOLE_MENU_ITEM_SELECTED};
   return client.Send(standin::UiModuleOid(), probe, kProbeTimeoutMs).status == QVMA_OK;
 }
 
