@@ -61,7 +61,7 @@ CString CQvavmodApp::LoadLocalizedString(Text id) const {
 }
 
 bool CQvavmodApp::RegisterLanguage(uint32_t busModuleHandle, const char* languageOid) {
-  PublishResourcePath();
+  if (GetPlugin() != nullptr) PublishResourcePath();
   if (const std::optional<CString> folder = FindResourceFolder()) {
     char name[kLanguageNameSize]{};
     if (QvpmGetStringA(busModuleHandle, languageOid, name, sizeof name, kDefaultPolicyLanguage) ==
