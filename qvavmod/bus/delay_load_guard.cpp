@@ -27,7 +27,10 @@ struct GuardFrame {
 };
 
 EXCEPTION_REGISTRATION_RECORD*& HandlerChain() {
-  return reinterpret_cast<NT_TIB*>(NtCurrentTeb())->ExceptionList;
+  // The compiler takes `NtCurrentTeb` for an access out of bounds.
+  NT_TIB* block = nullptr;
+  asm("movl %%fs:%c1, %0" : "=r"(block) : "i"(offsetof(NT_TIB, Self)));
+  return block->ExceptionList;
 }
 
 // Lets the handlers between the raise and `frame` clean up. RtlUnwind keeps no register.
