@@ -60,6 +60,27 @@ void SetLabelText(const Window& label, const CString& text) {
   if (label.IsVisible()) label.InvalidateWithBackground();
 }
 
+void SetLiveLabelText(const Window& label, const CString& text) {
+  if (!label.IsVisible() || label.GetText() == text) {
+    SetLabelText(label, text);
+    return;
+  }
+  const CRect rect = label.GetClientRect();
+  const CClientDC screen(label.GetSafeHwnd());
+  const CBitmap picture(CreateCompatibleBitmap(screen, rect.Width(), rect.Height()));
+  const MemoryDC memory(CreateCompatibleDC(screen));
+  if (!picture || !memory || !CanDrawGradient(screen)) {
+    SetLabelText(label, text);
+    return;
+  }
+  // Past the static, which would draw the new text over the old at once.
+  DefWindowProcA(label.GetSafeHwnd(), WM_SETTEXT, 0, reinterpret_cast<LPARAM>(text.GetString()));
+  const ScopedSelection selection(memory.Get(), picture.Get());
+  CBackdropStatic::PaintUnder(memory.Get(), label);
+  label.Send(WM_PRINTCLIENT, reinterpret_cast<WPARAM>(memory.Get()), PRF_CLIENT);
+  BitBlt(screen, 0, 0, rect.Width(), rect.Height(), memory.Get(), 0, 0, SRCCOPY);
+}
+
 bool DrawSeparator(const DRAWITEMSTRUCT& item) {
   if ((item.itemAction & ODA_DRAWENTIRE) == 0) return false;
   CRect line = item.rcItem;

@@ -32,6 +32,8 @@ bool BindPicture(CBitmapStatic& picture, int controlId, const Window& dialog, in
 
 // Leaves nothing of the old text under the new, and does nothing when they are the same.
 void SetLabelText(const Window& label, const CString& text);
+// The same without flicker, for a static that changes often and lies on backdrops alone.
+void SetLiveLabelText(const Window& label, const CString& text);
 
 // For an owner-drawn static: a line along its top. False when the item is not to be drawn whole.
 bool DrawSeparator(const DRAWITEMSTRUCT& item);

@@ -31,6 +31,8 @@
 #include "qvavmod/scanwizard/wizard_step.h"
 #include "sdk/qvma32.h"
 
+class QVMPropertiesDialog;
+
 class CQAVStatisticsODSPage : public CDialog {
  public:
   // The window and its end (scan_page.cpp).
@@ -118,6 +120,7 @@ class CQAVStatisticsODSPage : public CDialog {
 
   // The window and its end.
 
+  [[nodiscard]] static QVMPropertiesDialog& GetPlugin();
   [[nodiscard]] bool OwnsRunningTask() const { return !scanDone && !closing; }
   // False when the request did not reach the service.
   bool StopTask();
@@ -126,7 +129,7 @@ class CQAVStatisticsODSPage : public CDialog {
   void EnableCloseCommand(bool enable) const;
   void OnClose();
   void OnDestroy();
-  void OnHelp() const;
+  void OnHelp();
   LRESULT OnHelpInfo();
   void OnLinkNotify() {}
   bool OnTimer(UINT_PTR timerId);
@@ -148,7 +151,7 @@ class CQAVStatisticsODSPage : public CDialog {
   [[nodiscard]] bool IsOnPanelPicture(const Window& control) const;
   HBRUSH OnCtlColor(HDC dc, Window control, UINT request);
   bool OnDrawItem(const DRAWITEMSTRUCT& item);
-  bool OnSetCursor(Window underPointer) const;
+  bool OnSetCursor(Window underPointer);
 
   GradientFillScope gradientFill;
   std::unique_ptr<CResourceHandler> resourceHandler;
@@ -223,7 +226,7 @@ class CQAVStatisticsODSPage : public CDialog {
 
   [[nodiscard]] bool BeginScanEnd(bool hasRecord);
   [[nodiscard]] ScanOutcome ConcludeScan(const ScanFinishedRecord& record);
-  void ShowOutcome(const ScanOutcome& outcome, bool offerReport);
+  void ShowOutcome(const ScanOutcome& outcome, const CString& status, bool offerReport);
   void OfferChoice();
   void MarkScanDone();
   void OnShowReport();

@@ -1,0 +1,209 @@
+#include "qvavmod/scanwizard/scan_page.h"
+
+#include <algorithm>
+#include <utility>
+
+#include "qvavmod/application.h"
+#include "qvavmod/core/help.h"
+#include "qvavmod/core/plugin.h"
+#include "qvavmod/gui/fonts.h"
+#include "qvavmod/resources/resource_ids.h"
+
+namespace {
+
+constexpr int kTitleTenthsOfPoint = 130;
+constexpr UINT kLinkNotification = UINT_MAX;
+
+// Null for a step that has no help.
+const char* HelpTopicOf(WizardStep step) {
+  switch (step) {
+    case STEP_SCAN: return help_topic::kScan;
+    case STEP_VIRUS_LIST:
+    case STEP_VIRUS_RESULT: return help_topic::kVirusCleaning;
+    case STEP_SPYWARE_LIST:
+    case STEP_SPYWARE_RESULT: return help_topic::kSpywareCleaning;
+    case STEP_SUSPECTED_LIST:
+    case STEP_SUSPECTED_RESULT: return help_topic::kSuspectedItems;
+    case STEP_FINISH: return help_topic::kScanFinished;
+    default: return nullptr;
+  }
+}
+
+bool IsKeptByService(const DetectedItem& item) {
+  return IsSpywareType(item) || item.raw.Get(RawBlock::Word::FindingTask) != kRealTimeTask;
+}
+
+int CountOfKind(const DetectedItemList& items, ItemKind kind, bool includeDone) {
+  return std::ranges::count_if(items, [=](const DetectedItem& item) {
+    return (includeDone || !item.done) && KindOf(item) == kind;
+  });
+}
+
+}  // namespace
+
+CQAVStatisticsODSPage::CQAVStatisticsODSPage(HINSTANCE /*module*/)
+    : CDialog(IDD_SCAN),
+      titleFont(CreatePointFont(kTitleTenthsOfPoint, kDialogFontFace, FW_BOLD,
+                                GetCharsetForUILanguage())) {}
+
+CQAVStatisticsODSPage::~CQAVStatisticsODSPage() { ClosePage(); }
+
+const CRuntimeClass& CQAVStatisticsODSPage::GetRuntimeClass() {
+  static constexpr CRuntimeClass kClass{"CQAVStatisticsODSPage",
+                                        []() -> std::unique_ptr<CCmdTarget> {
+                                          return std::make_unique<CQAVStatisticsODSPage>(nullptr);
+                                        }};
+  return kClass;
+}
+
+bool CQAVStatisticsODSPage::ShowPage() {
+  if (!Exists() && !Create()) return false;
+  ShowWindow(SW_SHOWNORMAL);
+  Enable();
+  ForceToForeground();
+  return true;
+}
+
+bool CQAVStatisticsODSPage::BringToFront() {
+  if (Exists()) {
+    BringWindowToTop(GetSafeHwnd());
+    SetForegroundWindow(GetSafeHwnd());
+  }
+  return true;
+}
+
+void CQAVStatisticsODSPage::ClosePage() { DestroyWindow(); }
+
+void CQAVStatisticsODSPage::OnCancelButton() {
+  if (!OwnsRunningTask()) {
+    HandBack();
+    return;
+  }
+  // A stop that was not delivered brings no end of the scan, so the user must be able to close.
+  if (StopTask() && !scanDone) {
+    EnableCloseCommand(false);
+    if (const Window cancel = GetDlgItem(IDCANCEL); cancel.IsVisible()) cancel.Enable(false);
+  }
+}
+
+QvmaStatus CQAVStatisticsODSPage::OnCloseRequest() {
+  OnCancelButton();
+  return QVMA_OK;
+}
+
+void CQAVStatisticsODSPage::SetActionTaskRunning(bool running) {
+  actionTaskRunning = running;
+  scanDone = false;
+}
+
+int CQAVStatisticsODSPage::CountItems(bool includeDone) const {
+  return CountOfKind(allItems, ItemKind::Virus, includeDone) + CountSuspectedItems(includeDone);
+}
+
+int CQAVStatisticsODSPage::CountSuspectedItems(bool includeDone) const {
+  return CountOfKind(allItems, ItemKind::Suspected, includeDone);
+}
+
+int CQAVStatisticsODSPage::CountRiskwareItems(bool includeDone) const {
+  return CountOfKind(allItems, ItemKind::Riskware, includeDone);
+}
+
+const MessageMap& CQAVStatisticsODSPage::GetMessageMap() const {
+  using Page = CQAVStatisticsODSPage;
+  static constexpr MessageEntry kEntries[] = {
+      on::Message<&Page::OnDestroy>(WM_DESTROY),
+      on::Message<&Page::OnClose>(WM_CLOSE),
+      on::Message<&Page::OnHelpInfo>(WM_HELP),
+      on::Timer<&Page::OnTimer>(),
+      on::DrawItem<&Page::OnDrawItem>(),
+      on::SetCursor<&Page::OnSetCursor>(),
+      on::CtlColor<&Page::OnCtlColor>(),
+      on::Notify<&Page::OnLinkNotify>(kLinkNotification, IDC_SCAN_LINK_NOTIFY),
+      on::Command<&Page::OnCancelButton>(IDCANCEL),
+      on::Command<&Page::OnHelp>(IDHELP),
+      on::Command<&Page::OnShowReport>(IDC_SCAN_SHOW_REPORT),
+  };
+  static const MessageMap map{&CDialog::GetMessageMap(), kEntries};
+  return map;
+}
+
+void CQAVStatisticsODSPage::DoDataExchange() {
+  reportList.SubclassDlgItem(IDC_SCAN_LIST, *this);
+  progressBar.SubclassDlgItem(IDC_SCAN_PROGRESS, *this);
+}
+
+void CQAVStatisticsODSPage::OnCancel() { ClosePage(); }
+
+QVMPropertiesDialog& CQAVStatisticsODSPage::GetPlugin() {
+  return *CQvavmodApp::GetInstance().GetPlugin();
+}
+
+bool CQAVStatisticsODSPage::StopTask() {
+  closing = true;
+  QVMPropertiesDialog& plugin = GetPlugin();
+  if (taskRecord.flags != 0) return !QVMA_IS_ERROR(plugin.SendStopScanTask(taskId));
+  plugin.SetCurrentScanPage(this);
+  return !QVMA_IS_ERROR(plugin.SendCancelScan(taskId));
+}
+
+void CQAVStatisticsODSPage::HandBack() {
+  itemsBusy = false;
+  restartPromptPending = false;
+  GetPlugin().RemoveScanPage(this);
+}
+
+void CQAVStatisticsODSPage::ReleaseResults() {
+  if (std::ranges::any_of(allItems, IsKeptByService)) {
+    GetPlugin().SendScanResultsClosed(currentTaskId);
+  } else if (taskRecord.flags != 0) {
+    GetPlugin().SendScanPageClosed(currentTaskId);
+  }
+}
+
+void CQAVStatisticsODSPage::EnableCloseCommand(bool enable) const {
+  if (!Exists()) return;
+  EnableMenuItem(GetSystemMenu(GetSafeHwnd(), FALSE), SC_CLOSE,
+                 MF_BYCOMMAND | (enable ? MF_ENABLED : MF_GRAYED));
+}
+
+void CQAVStatisticsODSPage::OnClose() {
+  if (!OwnsRunningTask()) {
+    HandBack();
+    return;
+  }
+  pageDestroyed = true;
+  OnCancelButton();
+  itemsBusy = false;
+}
+
+void CQAVStatisticsODSPage::OnDestroy() {
+  if (OwnsRunningTask()) {
+    pageDestroyed = true;
+    StopTask();
+  }
+  ReleaseResults();
+  allItems.RemoveAll();
+  autoVirusItems.RemoveAll();
+  autoSpywareItems.RemoveAll();
+  // The timers go with the window.
+  refreshTimerRunning = false;
+  reportAwaited = false;
+  Default();
+}
+
+void CQAVStatisticsODSPage::OnHelp() {
+  if (const char* topic = HelpTopicOf(wizardStep)) LaunchGUIHelp(kUserHelp, topic);
+}
+
+LRESULT CQAVStatisticsODSPage::OnHelpInfo() {
+  OnHelp();
+  return TRUE;
+}
+
+bool CQAVStatisticsODSPage::OnTimer(UINT_PTR timerId) {
+  switch (timerId) {
+    case kRefreshTimer: OnRefreshTimer(); return true;
+    case kReportTimer: OnReportReady(); return true;
+    default: return false;
+  }
+}
