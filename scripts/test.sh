@@ -27,6 +27,9 @@ list_cases() {
     ((++number))
     echo "add_test([==[$1/$name]==] [==[$ROOT/scripts/in-pool]==] $program" \
       "--first=$number --last=$number --no-intro --no-colors)"
+    # A case that ends its process early has not passed, whatever the exit code.
+    echo "set_tests_properties([==[$1/$name]==] PROPERTIES" \
+      'PASS_REGULAR_EXPRESSION "Status: SUCCESS" FAIL_REGULAR_EXPRESSION "HUNG:|CRASHED:")'
   done <<<"$names" >"$list"
 }
 

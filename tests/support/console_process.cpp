@@ -1,0 +1,82 @@
+#include "tests/support/console_process.h"
+
+#include <doctest/doctest.h>
+
+#include <array>
+
+#include "framework/scope_guard.h"
+#include "standins/console/console_ids.h"
+#include "standins/services/installation.h"
+#include "tests/support/controls.h"
+#include "tests/support/input.h"
+#include "tests/support/wait.h"
+#include "tests/support/window_finder.h"
+
+#include <shlwapi.h>
+
+namespace test {
+namespace {
+
+constexpr char kTempVariable[] = "TMP";
+
+CString ListLine(HWND list, int index) {
+  std::array<char, 1024> line{};
+  SendMessageA(list, LB_GETTEXT, index, reinterpret_cast<LPARAM>(line.data()));
+  return line.data();
+}
+
+}  // namespace
+
+ConsoleProcess::ConsoleProcess(const CString& program) {
+  std::array<char, MAX_PATH> ownTemp{};
+  GetEnvironmentVariableA(kTempVariable, ownTemp.data(), ownTemp.size());
+  const ScopeGuard restore([&] { SetEnvironmentVariableA(kTempVariable, ownTemp.data()); });
+  SetEnvironmentVariableA(kTempVariable, temp.Path().GetString());
+
+  STARTUPINFOA startup{};
+  startup.cb = sizeof startup;
+  PROCESS_INFORMATION started{};
+  REQUIRE(CreateProcessA(program.GetString(), nullptr, nullptr, nullptr, FALSE, 0, nullptr, nullptr,
+                         &startup, &started));
+  const KernelHandle thread(started.hThread);
+  process.Reset(started.hProcess);
+  id = started.dwProcessId;
+  window = WaitForWindowHolding(IDC_CONSOLE_ACTIVITY, id);
+}
+
+ConsoleProcess::~ConsoleProcess() {
+  TerminateProcess(process.Get(), EXIT_FAILURE);
+  WaitForSingleObject(process.Get(), kPatienceMs);
+  SHDeleteKeyA(HKEY_LOCAL_MACHINE, standin::kProductKey);
+}
+
+bool ConsoleProcess::WaitForActivity(std::string_view part) const {
+  const HWND list = Control(window, IDC_CONSOLE_ACTIVITY);
+  return WaitUntil([&] {
+    for (int index = SendMessageA(list, LB_GETCOUNT, 0, 0) - 1; index >= 0; --index) {
+      if (ListLine(list, index).Contains(part)) return true;
+    }
+    return false;
+  });
+}
+
+// The status tells of protection once start-up is over, and the items are added before that.
+void ConsoleProcess::WaitForModule() const {
+  REQUIRE(WaitUntil([this] { return TextOf(window, IDC_CONSOLE_STATUS).Contains("protection"); }));
+}
+
+void ConsoleProcess::OpenModuleMenu() const {
+  REQUIRE(Activate(window));
+  PressKey('C', VK_MENU);
+  PressKey(VK_RIGHT);
+}
+
+std::optional<DWORD> ConsoleProcess::Close() const {
+  PostMessageA(window, WM_CLOSE, 0, 0);
+  if (WaitForSingleObject(process.Get(), kPatienceMs) != WAIT_OBJECT_0) return std::nullopt;
+  DWORD exitCode = 0;
+  GetExitCodeProcess(process.Get(), &exitCode);
+  return exitCode;
+}
+
+}  // namespace test
