@@ -14,8 +14,7 @@ namespace {
 
 constexpr UINT_PTR kStatisticsTimer = 1;
 constexpr UINT kStatisticsPeriodMs = 1000;
-constexpr int kTitleTenthsOfPoint = 120;
-constexpr int kActivityTabStop = 40;
+constexpr int kTitleTenthsOfPoint = 100;
 
 constexpr char kHelpText[] =
     "This program stands in for the management console and the services around qvavmod.dll.\n\n"
@@ -76,7 +75,6 @@ bool ConsoleWindow::OnInitDialog() {
   Send(WM_SETICON, ICON_BIG, LoadIconA(GetOwnModule(), MAKEINTRESOURCEA(IDI_CONSOLE)));
   titleFont = CreatePointFont(kTitleTenthsOfPoint, "MS Shell Dlg", FW_BOLD);
   GetDlgItem(IDC_CONSOLE_TITLE).SetFont(titleFont.Get());
-  GetDlgItem(IDC_CONSOLE_ACTIVITY).Send(LB_SETTABSTOPS, 1, &kActivityTabStop);
   GetDlgItem(IDC_CONSOLE_PROPERTIES).Enable(plugin.IsRunning());
 
   Follow(neighbours.session, &ConsoleWindow::OnSessionMessage);
@@ -201,7 +199,7 @@ void ConsoleWindow::RefreshStatistics() {
 void ConsoleWindow::Log(const CString& text) const {
   SYSTEMTIME now{};
   GetLocalTime(&now);
-  const CString line = Format("%02d:%02d:%02d\t%s", now.wHour, now.wMinute, now.wSecond, text);
+  const CString line = Format("%02d:%02d:%02d   %s", now.wHour, now.wMinute, now.wSecond, text);
   const Window list = GetDlgItem(IDC_CONSOLE_ACTIVITY);
   list.Send(LB_SETTOPINDEX, list.Send(LB_ADDSTRING, 0, line.GetString()));
 }

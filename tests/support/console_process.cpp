@@ -19,9 +19,12 @@ namespace {
 
 constexpr char kTempVariable[] = "TMP";
 
+// Between processes, Wine does not convert this message's answer to ANSI.
 CString ListLine(HWND list, int index) {
-  std::array<char, 1024> line{};
-  SendMessageA(list, LB_GETTEXT, index, reinterpret_cast<LPARAM>(line.data()));
+  std::array<wchar_t, 1024> wide{};
+  SendMessageW(list, LB_GETTEXT, index, reinterpret_cast<LPARAM>(wide.data()));
+  std::array<char, wide.size()> line{};
+  WideCharToMultiByte(CP_ACP, 0, wide.data(), -1, line.data(), line.size(), nullptr, nullptr);
   return line.data();
 }
 

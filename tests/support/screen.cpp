@@ -96,6 +96,8 @@ void Snapshot(std::string_view name, HWND window) {
 
   const HWND top = window != nullptr ? GetAncestor(window, GA_ROOT) : GetDesktopWindow();
   if (!IsWindowVisible(top)) FAIL("the window for ", std::string(name), " is not visible");
+  // Wine leaves the caption grey when a window took the focus before it came to the foreground.
+  if (top == GetForegroundWindow()) SendMessageA(top, WM_NCACTIVATE, TRUE, 0);
   const auto capture = [top] { return Picture(CClientDC(nullptr), AreaWithMenus(top)); };
 
   Picture picture = capture();
