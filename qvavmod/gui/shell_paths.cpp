@@ -4,6 +4,7 @@
 
 #include <shlwapi.h>
 
+#include "framework/gdi.h"
 #include "framework/library.h"
 #include "framework/multibyte.h"
 #include "framework/path.h"
@@ -55,9 +56,15 @@ ShellPaths::ShellPaths() : library(LoadSystemLibrary("Shlwapi.dll")) {
 bool ShellPaths::SetDlgItemPath(const Window& dialog, int controlId, const CString& path) const {
   auto* setPath = FindFunction<decltype(PathSetDlgItemPathA)>(library.Get(), "PathSetDlgItemPathA");
   if (setPath == nullptr) return false;
-  if (dialog.GetDlgItem(controlId).Exists()) {
-    setPath(dialog.GetSafeHwnd(), controlId, FitForShell(path).GetString());
-  }
+  const Window control = dialog.GetDlgItem(controlId);
+  if (!control.Exists()) return true;
+
+  // Not every version of that function measures against the control, so it gets a path that fits.
+  const CClientDC dc(control.GetSafeHwnd());
+  const ScopedSelection font(dc, control.GetFont());
+  const CString fitted =
+      CompactPath(dc, path, control.GetClientRect().Width()).value_or(FitForShell(path));
+  setPath(dialog.GetSafeHwnd(), controlId, fitted.GetString());
   return true;
 }
 

@@ -65,13 +65,10 @@ QvldStatus Register(const CString& name, const CString& language, const CString&
   if (handle == nullptr || name.IsEmpty() || !IsPlainName(language)) {
     return QVLD_E_INVALID_PARAMETER;
   }
-  for (const CString& file : ListModuleFiles(name, language, customPath)) {
-    if (const QvldHandle registered = RegisterFile(file)) {
-      *handle = registered;
-      return QVLD_OK;
-    }
-  }
-  return QVLD_E_NOT_FOUND;
+  const QvldHandle registered = RegisterFile(FindModuleFile(name, language, customPath));
+  if (registered == 0) return QVLD_E_NOT_FOUND;
+  *handle = registered;
+  return QVLD_OK;
 }
 
 QvldStatus CopyOut(const CString& text, char* buffer, uint32_t size) {

@@ -1,7 +1,5 @@
-// Which files a module's name and language may stand for. Any thread.
+// Which file a module's name and language stand for. Any thread.
 #pragma once
-
-#include <vector>
 
 #include "framework/cstring.h"
 
@@ -10,10 +8,10 @@ namespace standin {
 // False for a name that could lead out of its folder.
 [[nodiscard]] bool IsPlainName(const CString& name);
 
-// The best first. A resource folder holds "qvavmod.<language>". A short name stands for
+// A resource folder holds "qvavmod.<language>". A short name stands for
 // "<name>.<language>": in `customPath` when one is given, else the library of that name that the
 // process has loaded, else the file beside the loader.
-[[nodiscard]] std::vector<CString> ListModuleFiles(const CString& name, const CString& language,
-                                                   const CString& customPath);
+[[nodiscard]] CString FindModuleFile(const CString& name, const CString& language,
+                                     const CString& customPath);
 
 }  // namespace standin
