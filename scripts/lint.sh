@@ -7,7 +7,7 @@ LAYERING=(
   '^qvavmod/'             '(standins|tests)/'
   '^standins/'            '(qvavmod|tests)/'
   '^qvavmod/bus/'         'qvavmod/(core|gui|scanwizard|dialogs)/|framework/c?(wnd|window|dialog|property_)'
-  '^qvavmod/gui/'         'qvavmod/(bus/|scanwizard/|dialogs/|core/(?!\w*(app|text)\w*\.h))'
+  '^qvavmod/gui/'         'qvavmod/(bus/(?!delay_load_guard\.h)|scanwizard/|dialogs/|core/(?!\w*(app|text)\w*\.h))'
   '^qvavmod/(scanwizard|dialogs)/.*\.h$' 'qvavmod/core/\w*(properties_dialog|plugin_object)\.h'
   '.'                     '\.\./'
 )

@@ -34,7 +34,7 @@ std::optional<WIN32_FIND_DATAA> FindOnlyEntry(const CString& folder, const CStri
   std::optional<WIN32_FIND_DATAA> match;
   do {
     if (foldersOnly && (entry.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) == 0) continue;
-    if (std::string_view(name) != entry.cFileName) continue;
+    if (name != entry.cFileName) continue;
     if (match) return std::nullopt;
     match = entry;
   } while (FindNextFileA(search.Get(), &entry));
