@@ -4,6 +4,24 @@
 #include "tests/support/console_process.h"
 #include "tests/support/controls.h"
 #include "tests/support/input.h"
+#include "tests/support/window_finder.h"
+
+TEST_CASE("the console shows the module's texts, menu and sheet, and leaves cleanly") {
+  const test::ConsoleProcess console;
+  const HWND window = console.MainWindow();
+  console.WaitForModule();
+  CHECK(test::TextOf(window, IDC_CONSOLE_TITLE).StartsWith("Quorvane Anti-Virus"));
+
+  // The flyer has the highest order number, so it is the last item.
+  console.OpenModuleMenu();
+  test::PressKey(VK_UP);
+  test::PressKey(VK_RETURN);
+  CHECK(console.WaitForActivity("flyer target was asked"));
+
+  test::Click(window, IDC_CONSOLE_PROPERTIES);
+  test::WaitForWindowTitled("Quorvane Anti-Virus", console.Id());
+  CHECK(console.Close() == EXIT_SUCCESS);
+}
 
 TEST_CASE("the console says so when the module is missing, and claims no success") {
   const test::TempFolder folder;
