@@ -11,7 +11,8 @@ configure_tree() {
 run_ninja() {
   configure_tree "$1"
   say "building ${*:2} in build/$1"
-  ninja -C "$BUILD/$1" -j "$JOBS" $([[ -t 2 ]] || echo --quiet) "${@:2}" >&2
+  local ninja=(ninja -C "$BUILD/$1" -j "$JOBS" "${@:2}")
+  if [[ -t 2 ]]; then "${ninja[@]}" >&2; else quietly "${ninja[@]}" --quiet; fi
 }
 
 # build_targets checked|release TARGET...

@@ -6,9 +6,9 @@ LAYERING=(
   '^sdk/'                 '(qvavmod|standins|tests)/'
   '^qvavmod/'             '(standins|tests)/'
   '^standins/'            '(qvavmod|tests)/'
-  '^qvavmod/bus/'         'qvavmod/(core|gui|scanwizard|dialogs)/|framework/c?(wnd|window|dialog|property_)'
-  '^qvavmod/gui/'         'qvavmod/(bus/(?!delay_load_guard\.h)|scanwizard/|dialogs/|core/(?!\w*(app|text)\w*\.h))'
-  '^qvavmod/(scanwizard|dialogs)/.*\.h$' 'qvavmod/core/\w*(properties_dialog|plugin_object)\.h'
+  '^qvavmod/bus/'         'qvavmod/(core|gui|scanwizard|dialogs)/|framework/(wnd|window|dialog|controls|property_sheet|mailbox)\.h'
+  '^qvavmod/gui/'         'qvavmod/(bus/(?!delay_load_guard\.h)|core/|scanwizard/|dialogs/)'
+  '^qvavmod/(scanwizard|dialogs)/.*\.h$' 'qvavmod/core/plugin\.h'
   '.'                     '\.\./'
 )
 

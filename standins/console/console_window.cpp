@@ -14,7 +14,7 @@ namespace {
 
 constexpr UINT_PTR kStatisticsTimer = 1;
 constexpr UINT kStatisticsPeriodMs = 1000;
-constexpr int kTitleTenthsOfPoint = 100;
+constexpr int kTitleTenthsOfPoint = 90;
 
 constexpr char kHelpText[] =
     "This program stands in for the management console and the services around qvavmod.dll.\n\n"
