@@ -11,7 +11,7 @@
 namespace {
 
 constexpr int kRows = 10'000;
-constexpr int kRuns = 5;
+constexpr int kRuns = 15;
 
 // In no order, and with digits, as the names of files have them.
 std::vector<CString> MakeNames(int count) {
@@ -23,8 +23,8 @@ std::vector<CString> MakeNames(int count) {
 }
 
 int CALLBACK CompareNames(LPARAM first, LPARAM second, LPARAM /*unused*/) {
-  return std::string_view(*reinterpret_cast<const CString*>(first))
-      .compare(*reinterpret_cast<const CString*>(second));
+  const std::string_view name = *reinterpret_cast<const CString*>(first);
+  return name.compare(*reinterpret_cast<const CString*>(second));
 }
 
 // Straight to the system's window, with nothing of ours between.
@@ -56,13 +56,12 @@ double TimeBareList(const std::vector<CString>& names) {
   }
   list.Send(WM_SETREDRAW, TRUE);
   list.Send(LVM_SORTITEMS, 0, reinterpret_cast<LPARAM>(&CompareNames));
-  list.Update();
   return watch.Seconds();
 }
 
 double TimeReportList(const std::vector<CString>& names) {
   CReportListCtrl list;
-  const test::ListWindow window(list);
+  const test::ListWindow window(list, LVS_SORTASCENDING);
   const test::Stopwatch watch;
   list.SetRedraw(false);
   int row = 0;
@@ -77,7 +76,6 @@ double TimeReportList(const std::vector<CString>& names) {
   }
   list.SetRedraw(true);
   list.SetSortColumn(0, true);
-  list.Update();
   const double seconds = watch.Seconds();
   CHECK(list.GetItemText(row - 1, 0) == std::ranges::max(names));
   return seconds;

@@ -16,6 +16,7 @@ const MessageMap& CReportListCtrl::GetMessageMap() const {
       on::Message<&Self::OnRowsMoving>(LVM_SORTITEMS),
       on::Message<&Self::OnColumnsChanging>(LVM_INSERTCOLUMNA),
       on::Message<&Self::OnColumnsChanging>(LVM_DELETECOLUMN),
+      on::Message<&Self::OnSetRedraw>(WM_SETREDRAW),
       on::Message<&Self::OnPaint>(WM_PAINT),
       on::Message<&Self::OnMouseMove>(WM_MOUSEMOVE),
       on::Message<&Self::OnSysColorChange>(WM_SYSCOLORCHANGE),
@@ -37,6 +38,17 @@ void CReportListCtrl::PreSubclassWindow() {
 }
 
 bool CReportListCtrl::IsFirstInit() { return std::exchange(firstInit, false); }
+
+// A sorting style may have the list walk its rows for each new one, which thousands cannot afford.
+void CReportListCtrl::OnSetRedraw(WPARAM redraw, LPARAM /*unused*/) {
+  if (redraw == FALSE) {
+    suspendedSortStyle |= GetStyle() & (LVS_SORTASCENDING | LVS_SORTDESCENDING);
+    if (suspendedSortStyle != 0) ModifyStyle(suspendedSortStyle, 0);
+  } else if (suspendedSortStyle != 0) {
+    ModifyStyle(0, std::exchange(suspendedSortStyle, 0));
+  }
+  Default();
+}
 
 void CReportListCtrl::OnDestroy() {
   tooltip.DestroyWindow();
@@ -211,7 +223,9 @@ bool CReportListCtrl::DeleteRow(int row) {
 bool CReportListCtrl::DeleteAllItems() {
   knownRow = {};
   rows.clear();
-  return CListCtrl::DeleteAllItems();
+  if (!CListCtrl::DeleteAllItems()) return false;
+  lastKey = 0;
+  return true;
 }
 
 uint32_t CReportListCtrl::GetRowData(int row) const {

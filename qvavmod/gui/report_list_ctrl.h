@@ -54,7 +54,7 @@ class CReportListCtrl : public CListCtrl {
   [[nodiscard]] bool IsValidRow(int row) const;
 
   // Rows. Inserting gives the new row's index, or `kNoRow`. A list with a sorting style chooses the
-  // place itself, which is slow for many rows.
+  // place itself, except while redrawing is off: whoever fills it then sorts it afterwards.
   int InsertRow(int row, const CString& text);
   int InsertRowWithColors(int row, const CString& text, COLORREF textColour, COLORREF backColour);
   int InsertRowWithImage(int row, const CString& text, int image);
@@ -166,6 +166,7 @@ class CReportListCtrl : public CListCtrl {
   void InvalidateRow(int row);
   LRESULT OnRowsMoving();
   LRESULT OnColumnsChanging();
+  void OnSetRedraw(WPARAM redraw, LPARAM unused);
   void OnDestroy();
   void OnSysColorChange();
 
@@ -194,6 +195,9 @@ class CReportListCtrl : public CListCtrl {
   bool ascending = true;
   bool sortingDisabled = false;
   bool firstInit = true;
+  DWORD suspendedSortStyle = 0;
+  // Asking the theme is slow, so it is asked once for each painting.
+  mutable std::optional<COLORREF> linkColour;
 
   // By the key that is the row's item data. Lookups add the cells of columns that came later.
   mutable std::unordered_map<LPARAM, ReportRow> rows;

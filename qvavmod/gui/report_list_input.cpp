@@ -116,7 +116,7 @@ bool CReportListCtrl::OnToolTipText(Request& request) {
 
   // The request's buffer gets what fits, and its pointer the whole text.
   if constexpr (std::is_same_v<Request, NMTTDISPINFOA>) {
-    shownTip = std::string_view(cell->tooltipText);
+    shownTip = cell->tooltipText.GetString();
     CopyText(request.szText, std::size(request.szText), shownTip);
     request.lpszText = shownTip.data();
   } else {

@@ -1,6 +1,7 @@
 #include "qvavmod/gui/report_list_order.h"
 
 #include <algorithm>
+#include <compare>
 #include <cstdlib>
 #include <tuple>
 
@@ -24,8 +25,8 @@ constexpr const char* kEnglishDateWords =
 template <typename Value>
 int Order(const Value& first, const Value& second) {
   const auto order = first <=> second;
-  if (order == 0) return 0;
-  return order < 0 ? -1 : 1;
+  if (std::is_eq(order)) return 0;
+  return std::is_lt(order) ? -1 : 1;
 }
 
 CString ReadLocale(LCTYPE type) {
@@ -37,8 +38,9 @@ CString ReadLocale(LCTYPE type) {
 
 int64_t LeadingNumber(const CString& text) {
   constexpr int kDecimal = 10;
-  const size_t start = std::string_view(text).find_first_not_of(" \t+-");
-  if (start == std::string_view::npos || kDigits.find(text.GetString()[start]) == kDigits.npos) {
+  const std::string_view view = text;
+  const size_t start = view.find_first_not_of(" \t+-");
+  if (start == std::string_view::npos || kDigits.find(view[start]) == kDigits.npos) {
     return 0;
   }
   return std::strtoll(text.GetString(), nullptr, kDecimal);

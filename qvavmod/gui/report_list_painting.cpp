@@ -97,6 +97,7 @@ void CReportListCtrl::OnPaint() {
 
 LRESULT CReportListCtrl::OnCustomDraw(const NMLVCUSTOMDRAW& draw) {
   const DWORD stage = draw.nmcd.dwDrawStage;
+  if (stage == CDDS_PREPAINT) linkColour.reset();
   if (stage == CDDS_PREPAINT || stage == CDDS_ITEMPREPAINT) return CDRF_NOTIFYSUBITEMDRAW;
   if (stage != (CDDS_ITEMPREPAINT | CDDS_SUBITEM)) return CDRF_DODEFAULT;
 
@@ -140,7 +141,8 @@ void CReportListCtrl::GetCellColors(int row, int column, COLORREF& textColour,
   }
   if (!IsRowEnabled(row)) return use(colours.greyText, colours.window);
   if (cell->link) {
-    use(GetThemeSlotColor(ThemeSlot::Link), colours.window);
+    if (!linkColour) linkColour = GetThemeSlotColor(ThemeSlot::Link);
+    use(*linkColour, colours.window);
   } else {
     use(cell->textColour, cell->backColour);
   }

@@ -6,21 +6,28 @@ namespace {
 
 constexpr int kSortMarks = HDF_SORTUP | HDF_SORTDOWN | HDF_BITMAP_ON_RIGHT;
 
+constexpr size_t kNoPlace = SIZE_MAX;
+
 struct SortJob {
-  // Each row's place before the sort, by its item data.
-  std::unordered_map<LPARAM, size_t> places;
+  [[nodiscard]] size_t PlaceOf(LPARAM itemData) const {
+    const auto index = static_cast<size_t>(itemData);
+    return index < places.size() ? places[index] : kNoPlace;
+  }
+
+  // Each row's place before the sort, by its item data, and the sort keys by that place.
+  std::vector<size_t> places;
   std::vector<SortKey> keys;
   bool ascending = true;
 };
 
 int CALLBACK CompareItems(LPARAM firstData, LPARAM secondData, LPARAM jobAddress) {
   const auto& job = *reinterpret_cast<const SortJob*>(jobAddress);
-  const auto first = job.places.find(firstData);
-  const auto second = job.places.find(secondData);
-  if (first == job.places.end() || second == job.places.end() || first == second) return 0;
-  const int order = CompareRows(job.keys[first->second], job.keys[second->second], job.ascending);
+  const size_t first = job.PlaceOf(firstData);
+  const size_t second = job.PlaceOf(secondData);
+  if (first == kNoPlace || second == kNoPlace || first == second) return 0;
+  const int order = CompareRows(job.keys[first], job.keys[second], job.ascending);
   if (order != 0) return order;
-  return first->second < second->second ? -1 : 1;
+  return first < second ? -1 : 1;
 }
 
 }  // namespace
@@ -31,12 +38,12 @@ bool CReportListCtrl::Sort() {
   const SortKeyMaker keyMaker;
   SortJob job;
   job.ascending = ascending;
-  job.places.reserve(static_cast<size_t>(rowCount));
+  job.places.assign(static_cast<size_t>(lastKey) + 1, kNoPlace);
   job.keys.reserve(static_cast<size_t>(rowCount));
   for (int row = 0; row < rowCount; ++row) {
     const ReportCell* cell = FindCell(row, sortColumn);
     if (cell == nullptr) continue;
-    job.places.emplace(knownRow.key, job.keys.size());
+    job.places[static_cast<size_t>(knownRow.key)] = job.keys.size();
     job.keys.push_back(keyMaker.Make(*cell, GetItemText(row, sortColumn),
                                      breaksTies ? GetItemText(row, previousSortColumn) : ""));
   }

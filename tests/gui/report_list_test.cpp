@@ -114,6 +114,17 @@ TEST_CASE_FIXTURE(Fixture, "report list: cells stay with their row when rows com
   CHECK(list.GetItemText(0, 1) == longText);
 }
 
+TEST_CASE("report list: a sorting style rests while redrawing is off") {
+  Fixture f(LVS_SORTASCENDING);
+  f.Fill({{"d", "", ""}, {"b", "", ""}});
+  f.list.SetRedraw(false);
+  f.list.SetRedraw(false);
+  f.Fill({{"c", "", ""}});
+  f.list.SetRedraw(true);
+  CHECK(f.list.InsertRow(3, "a") == 0);
+  CHECK(test::ColumnTexts(f.list.GetSafeHwnd(), 0) == std::vector<CString>{"a", "b", "d", "c"});
+}
+
 TEST_CASE_FIXTURE(Fixture, "report list: only a valid progress or check cell appends a row") {
   CHECK(list.InsertRow(-1, "a") == CListCtrl::kNoRow);
   CHECK_FALSE(list.SetProgressCell(-1, 0));

@@ -123,11 +123,11 @@ TEST_CASE("xml: what each error says") {
       {"<a></a", "End tag not completed for element a"},
       {"</a><a/>", ""},
   };
-  for (const auto& [xml, error] : cases) {
-    CAPTURE(CString(xml));
+  for (const auto& c : cases) {
+    CAPTURE(CString(c.first));
     CXmlDocument document = AtRoot("<old/>");
-    CHECK_FALSE(document.SetDocumentText(xml));
-    CHECK(document.GetErrorText() == error);
+    CHECK_FALSE(document.SetDocumentText(c.first));
+    CHECK(document.GetErrorText() == c.second);
     CHECK_FALSE(document.FindNextChildElement());
     CHECK(document.GetTagName() == "");
   }
