@@ -8,13 +8,14 @@ start_own_prefix() {
   [[ -d $WINEPREFIX ]] || copy_prefix "$WINEPREFIX"
   SESSION_PREFIXES+=("$WINEPREFIX")
 
+  # The user's own display has a window manager; a virtual one has none.
   local managed=Y
   if [[ -z ${DISPLAY:-} ]]; then
     start_display
     export DISPLAY=$VIRTUAL_DISPLAY
     managed=N
   fi
-  sed -i -E "s/^(\"(Managed|Decorated)\")=.*/\1=\"$managed\"/" "$WINEPREFIX/user.reg"
+  sed -i -E "s/^(\"Managed\")=.*/\1=\"$managed\"/" "$WINEPREFIX/user.reg"
   start_prefix
 }
 
