@@ -1,0 +1,85 @@
+#include "qvavmod/gui/theme.h"
+
+#include <doctest/doctest.h>
+
+#include <string>
+
+#include "framework/dialog.h"
+#include "framework/handles.h"
+#include "qvavmod/resources/resource_ids.h"
+#include "tests/support/leaks.h"
+#include "tests/support/temp_folder.h"
+
+namespace {
+
+// A string table block holds sixteen texts, each behind its length.
+std::wstring MakeColourTexts() {
+  std::wstring texts[16];
+  texts[static_cast<int>(ThemeSlot::Heading)] = L"1 2 3";
+  texts[static_cast<int>(ThemeSlot::Link)] = L"0, 128, 255";
+  std::wstring block;
+  for (const std::wstring& text : texts) block += static_cast<wchar_t>(text.size()) + text;
+  return block;
+}
+
+// Turns a copy of the language module into a customisation module with two colours and an icon.
+void WriteCustomizationModule(const CString& path) {
+  const struct {
+    BITMAPINFOHEADER header{sizeof(BITMAPINFOHEADER), 1, 2, 1, 32, BI_RGB, 0, 0, 0, 0, 0};
+    DWORD pixelAndMask[2] = {};
+  } icon;
+  const WORD iconGroup[] = {0, 1, 1, MAKEWORD(1, 1), 0, 1, 32, sizeof icon, 0, 1};
+  const std::wstring texts = MakeColourTexts();
+
+  REQUIRE(CopyFileA(test::BuiltFile("QVAVURES\\qvavmod.eng").GetString(), path.GetString(), TRUE));
+  HANDLE update = BeginUpdateResourceA(path.GetString(), TRUE);
+  const auto add = [update](const char* type, int id, const void* data, DWORD size) {
+    CHECK(UpdateResourceA(update, type, MAKEINTRESOURCEA(id), 0, const_cast<void*>(data), size));
+  };
+  add(RT_STRING, 1, texts.data(), texts.size() * sizeof(wchar_t));
+  add(RT_ICON, 1, &icon, sizeof icon);
+  add(RT_GROUP_ICON, 1000, iconGroup, sizeof iconGroup);
+  REQUIRE(EndUpdateResourceA(update, FALSE));
+}
+
+}  // namespace
+
+TEST_CASE("a theme colour is three numbers with commas between them") {
+  const std::pair<const char*, std::optional<COLORREF>> cases[] = {
+      {"0, 128, 255", RGB(0, 128, 255)},
+      {" 1,2,  3 and more", RGB(1, 2, 3)},
+      {"300, -1, 0", RGB(44, 255, 0)},
+      {"1 2 3", std::nullopt},
+      {"1 , 2, 3", std::nullopt},
+      {"1, 2,", std::nullopt},
+      {"1, 2", std::nullopt},
+      {"", std::nullopt},
+  };
+  for (const auto& [text, colour] : cases) {
+    CAPTURE(std::string(text));
+    CHECK(ParseThemeColour(text) == colour);
+  }
+}
+
+TEST_CASE("the built-in look holds until a customisation module is there") {
+  CDialog dialog(IDD_RESTART);
+  REQUIRE(dialog.Create());
+  CHECK(GetThemeSlotColor(ThemeSlot::Link) == RGB(0, 0, 255));
+  CHECK(GetThemeSlotColor(ThemeSlot{0}) == RGB(0, 0, 0));
+  CHECK(GetThemeSlotColor(ThemeSlot{17}) == RGB(0, 0, 0));
+  CHECK_FALSE(SetThemeWindowIcons(dialog));
+  CHECK(dialog.Send(WM_GETICON, ICON_SMALL) == 0);
+
+  // The module then stays registered for the rest of this process.
+  const test::TempFolder folder;
+  const CString path = folder.PathOf("gres.dll");
+  WriteCustomizationModule(path);
+  const LibraryHandle module(LoadLibraryA(path.GetString()));
+  REQUIRE(module);
+  CHECK(GetThemeSlotColor(ThemeSlot::Link) == RGB(0, 128, 255));
+  CHECK(GetThemeSlotColor(ThemeSlot::Heading) == RGB(90, 110, 210));
+  CHECK(GetThemeSlotColor(ThemeSlot::FrameGradient) == RGB(216, 226, 241));
+  CHECK(test::LeaksOf([&] { CHECK(SetThemeWindowIcons(dialog)); }).gdiObjects == 0);
+  CHECK(dialog.Send(WM_GETICON, ICON_SMALL) != 0);
+  CHECK(dialog.Send(WM_GETICON, ICON_BIG) != 0);
+}
