@@ -172,6 +172,13 @@ void Window::Redraw() const {
   if (Exists()) RedrawWindow(handle, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW);
 }
 
+void Window::RedrawWithBackground() const {
+  const Window parent = GetParent();
+  if (!IsVisible() || !parent.Exists()) return;
+  InvalidateWithBackground();
+  RedrawWindow(parent.handle, nullptr, nullptr, RDW_UPDATENOW | RDW_ALLCHILDREN);
+}
+
 void Window::DestroyWindow() const {
   if (Exists()) ::DestroyWindow(handle);
 }

@@ -70,6 +70,8 @@ class Window {
   void Update() const;
   // Invalidates, erases and paints at once.
   void Redraw() const;
+  // The same for a control among overlapping ones, which must be painted in their order.
+  void RedrawWithBackground() const;
 
   void DestroyWindow() const;
 

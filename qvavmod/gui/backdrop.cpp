@@ -4,7 +4,7 @@
 
 void CBackdropStatic::SetExcludedWindow(const Window& window) {
   excludedRect = window.GetRectIn(*this);
-  Repaint();
+  RedrawWithBackground();
 }
 
 void CBackdropStatic::PaintUnder(HDC dc, const Window& control) {
@@ -34,12 +34,6 @@ const MessageMap& CBackdropStatic::GetMessageMap() const {
   };
   static const MessageMap map{&CStatic::GetMessageMap(), kEntries};
   return map;
-}
-
-void CBackdropStatic::Repaint() const {
-  if (!IsVisible()) return;
-  InvalidateWithBackground();
-  RedrawWindow(GetParent().GetSafeHwnd(), nullptr, nullptr, RDW_UPDATENOW | RDW_ALLCHILDREN);
 }
 
 void CBackdropStatic::PaintClipped(HDC dc) {

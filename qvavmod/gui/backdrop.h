@@ -18,9 +18,6 @@ class CBackdropStatic : public CStatic {
 
   virtual void Paint(HDC dc) = 0;
 
-  // At once, together with what lies under and on it.
-  void Repaint() const;
-
  private:
   void PaintClipped(HDC dc);
   void OnPaint();

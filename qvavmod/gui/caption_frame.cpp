@@ -37,28 +37,28 @@ void CCaptionFrame::SetStyleEx(int ellipse, const CString& face, int tenthsOfPoi
 
 void CCaptionFrame::SetCaption(const CString& text) {
   caption = text;
-  Repaint();
+  RedrawWithBackground();
 }
 
 void CCaptionFrame::SetCaptionOffset(int x) {
   captionOffset = x;
-  Repaint();
+  RedrawWithBackground();
 }
 
 void CCaptionFrame::SetFillClient(bool fill) {
   fillClient = fill;
-  Repaint();
+  RedrawWithBackground();
 }
 
 void CCaptionFrame::SetFrameWidth(int width) {
   frameWidth = width;
   RefreshPens();
-  Repaint();
+  RedrawWithBackground();
 }
 
 void CCaptionFrame::SetGradientHorizontal(bool horizontal) {
   gradientDirection = horizontal ? GradientDirection::LeftToRight : GradientDirection::TopToBottom;
-  Repaint();
+  RedrawWithBackground();
 }
 
 void CCaptionFrame::AlignCaptionOffsetToWindow(const Window& window) {
@@ -74,7 +74,7 @@ void CCaptionFrame::AlignCaptionToWindow(const Window& list, int rowCount) {
   const int rowsBottom = rowCorner.y + rowCount * row.Height() - 1;
   bodyTopOffset = rowCorner.y + kTopInset;
   bodyBottomOffset = std::min(0, rowsBottom - GetClientRect().Height());
-  Repaint();
+  RedrawWithBackground();
 }
 
 void CCaptionFrame::DrawChildBackground(HDC dc, const Window& child) const {

@@ -50,7 +50,7 @@ bool CLinkList::SetItem(int index, const CString& text, const CString& target,
   item.text = text;
   item.target = target;
   item.parameters = parameters;
-  Redraw();
+  RedrawWithBackground();
   return true;
 }
 
@@ -59,7 +59,7 @@ bool CLinkList::SetItems(const CString& text, const CString& target, const CStri
   if (items.empty()) items.emplace_back();
   items.front() = {{}, target, {}, parameters, {}};
   background.Reset();
-  Redraw();
+  RedrawWithBackground();
   return true;
 }
 

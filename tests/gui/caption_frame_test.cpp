@@ -27,6 +27,7 @@ void TurnOffVisualStyles(const Window& control) {
 
 TEST_CASE("a themed frame has a gradient body, and a top line that only a caption breaks") {
   test::ThemedDialog dialog;
+  dialog.Update();
   const auto look = [&] { return test::PictureOf(dialog.frame.GetSafeHwnd()); };
   const test::Picture plain = look();
   const int top = FindTopLine(plain);
