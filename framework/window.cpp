@@ -98,6 +98,8 @@ void Window::ForceToForeground() const {
   SetWindowPos(handle, HWND_TOPMOST, 0, 0, 0, 0, kInPlace);
   SetWindowPos(handle, HWND_NOTOPMOST, 0, 0, 0, 0, kInPlace);
   ShowWindow(SW_RESTORE);
+  // A window that its thread activated while in the background may still have a grey title bar.
+  if (GetForegroundWindow() == handle) Send(WM_NCACTIVATE, TRUE);
   if (attached) AttachThreadInput(ownThread, frontThread, FALSE);
 }
 

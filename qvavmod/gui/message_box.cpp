@@ -127,6 +127,8 @@ void CMessageBoxDialog::GrowToFitText() {
     height = MeasureMessageHeight(width);
   }
   GrowBy(width - area.Width(), std::clamp(height, area.Height(), mostHeight) - area.Height());
+  // A progress bar paints itself at each step, and may get in before the frame does.
+  frame.SetExcludedWindow(GetDlgItem(IDC_MESSAGE_PROGRESS));
 }
 
 void CMessageBoxDialog::SetIconBitmapFromFlags() {

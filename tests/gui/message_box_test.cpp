@@ -170,6 +170,13 @@ TEST_CASE("a progress box steps its bar below the text, and Enter does not end i
     CHECK((bar.GetRect() == kBarRect) == (text == "Please wait."));
     CHECK(box.GetDlgItem(IDC_MESSAGE_TEXT).GetRect().bottom < bar.GetRect().top);
     CHECK_FALSE(box.GetDlgItem(kSecond).IsEnabled());
+
+    // A step that comes before the frame's paint must not be painted over.
+    box.GetDlgItem(IDC_MESSAGE_FRAME).InvalidateWithBackground();
+    bar.Update();
+    const test::Picture look = test::PictureOf(box.GetSafeHwnd());
+    const POINT corner = bar.GetRect().TopLeft();
+    CHECK(look.At({corner.x + 5, corner.y + 7}) != look.At({corner.x - 5, corner.y + 7}));
   }
   CHECK(AnswerTo<CProgressMessageBox>({VK_RETURN, VK_ESCAPE}, "", "", MB_ICONEXCLAMATION, Window(),
                                       kBarRect) == IDCANCEL);
