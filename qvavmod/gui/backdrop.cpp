@@ -31,6 +31,8 @@ const MessageMap& CBackdropStatic::GetMessageMap() const {
       on::Message<&CBackdropStatic::OnSystemDrawing>(WM_SETTEXT),
       on::Message<&CBackdropStatic::OnSystemDrawing>(WM_ENABLE),
       on::Message<&CBackdropStatic::OnSystemDrawing>(WM_UPDATEUISTATE),
+      on::Message<&CBackdropStatic::OnSystemDrawing>(WM_SETFOCUS),
+      on::Message<&CBackdropStatic::OnSystemDrawing>(WM_KILLFOCUS),
   };
   static const MessageMap map{&CStatic::GetMessageMap(), kEntries};
   return map;

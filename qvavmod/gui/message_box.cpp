@@ -225,8 +225,8 @@ bool CProgressMessageBox::OnInitDialog() {
   label.Resize(area.Width(), std::max<int>(0, barRect.top - kGapAboveProgress - area.top));
   GrowToFitText();
 
-  // The keys go nowhere while a disabled button has the focus.
+  // Escape needs the focus to be on a control that is enabled.
+  if (GetFocus() == secondButton.GetSafeHwnd()) SetFocus(label.GetSafeHwnd());
   secondButton.Enable(false);
-  if (!firstButton.IsShown() && GetActiveWindow() == GetSafeHwnd()) SetFocus(GetSafeHwnd());
   return false;
 }

@@ -5,6 +5,7 @@
 #include "framework/library.h"
 #include "qvavmod/gui/theme.h"
 #include "tests/gui/themed_dialog.h"
+#include "tests/support/wait.h"
 
 namespace {
 
@@ -27,7 +28,7 @@ void TurnOffVisualStyles(const Window& control) {
 
 TEST_CASE("a themed frame has a gradient body, and a top line that only a caption breaks") {
   test::ThemedDialog dialog;
-  dialog.Update();
+  test::PumpMessages();
   const auto look = [&] { return test::PictureOf(dialog.frame.GetSafeHwnd()); };
   const test::Picture plain = look();
   const int top = FindTopLine(plain);
@@ -86,8 +87,11 @@ TEST_CASE("what lies on a frame survives every repaint, with and without visual 
   dialog.frame.SetCaptionOffset(10);
   checkUnchanged();
   dialog.frame.Send(WM_UPDATEUISTATE, MAKEWPARAM(UIS_CLEAR, UISF_HIDEACCEL));
-  dialog.frame.Enable(false);
   checkUnchanged();
+  for (const UINT message : {WM_SETFOCUS, WM_KILLFOCUS, WM_ENABLE}) {
+    dialog.frame.Send(message);
+    checkUnchanged();
+  }
 }
 
 TEST_CASE("a frame paints the background only of a child that lies wholly inside it") {

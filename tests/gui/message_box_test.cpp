@@ -170,6 +170,7 @@ TEST_CASE("a progress box steps its bar below the text, and Enter does not end i
     CHECK((bar.GetRect() == kBarRect) == (text == "Please wait."));
     CHECK(box.GetDlgItem(IDC_MESSAGE_TEXT).GetRect().bottom < bar.GetRect().top);
     CHECK_FALSE(box.GetDlgItem(kSecond).IsEnabled());
+    CHECK(LookOf(box, IDC_MESSAGE_TEXT).Count(GetSysColor(COLOR_WINDOWTEXT)) > 0);
 
     // A step that comes before the frame's paint must not be painted over.
     box.GetDlgItem(IDC_MESSAGE_FRAME).InvalidateWithBackground();
