@@ -5,7 +5,6 @@
 #include "framework/library.h"
 #include "qvavmod/gui/theme.h"
 #include "tests/gui/themed_dialog.h"
-#include "tests/support/wait.h"
 
 namespace {
 
@@ -28,7 +27,6 @@ void TurnOffVisualStyles(const Window& control) {
 
 TEST_CASE("a themed frame has a gradient body, and a top line that only a caption breaks") {
   test::ThemedDialog dialog;
-  test::PumpMessages();
   const auto look = [&] { return test::PictureOf(dialog.frame.GetSafeHwnd()); };
   const test::Picture plain = look();
   const int top = FindTopLine(plain);

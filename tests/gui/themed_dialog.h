@@ -15,6 +15,9 @@ namespace test {
 class ThemedDialog : public CDialog {
  public:
   ThemedDialog() : CDialog(IDD_RESTART) {
+    // A button under the pointer changes its look, some time after it is shown. Wine starts
+    // out believing that the pointer is at (0, 0), and would not move it there.
+    SetCursorPos(1, 1);
     REQUIRE(Create());
     BindThemedFrame(frame, IDC_RESTART_FRAME, *this);
     GetDlgItem(IDC_RESTART_PICTURE).Show(false);
