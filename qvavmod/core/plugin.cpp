@@ -132,7 +132,7 @@ void QVMPropertiesDialog::PressCommandButton(int buttonId) {
 }
 
 bool QVMPropertiesDialog::ShowPropertyDialog() {
-  // The console takes this for "nothing to complain of", also when start-up has failed.
+  // The console expects success until start-up has ended, and for good when it has failed.
   if (!pluginInitialised) return true;
   if (!ready) return false;
   uiMailbox.CallWithin(kShowTimeoutMs, [this] {
@@ -150,6 +150,7 @@ bool QVMPropertiesDialog::ShowUpdatesPage() {
 }
 
 void QVMPropertiesDialog::ShowWindow(int showCommand) {
+  uiMailbox.CheckOwnerThread();
   if (showCommand == SW_SHOW || showCommand == SW_SHOWNORMAL) {
     QueuePolicyChange(Policy::kUpdatesAllowed.oid);
   }

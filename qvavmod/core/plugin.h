@@ -246,8 +246,8 @@ class QVMPropertiesDialog : public CPropertySheet {
 
   CPolicyOidMapper oidMapper;
   std::atomic<int> productVariant = kVariantUnknown;
-  CCriticalSection changedOidsLock;  // Guards the next two.
-  std::deque<std::function<void()>> changedOids;
+  CCriticalSection changedOidsLock;               // Guards the next two.
+  std::deque<std::function<void()>> changedOids;  // Each as the job that applies it.
   bool workerTakesJobs = false;
   const Event queuedEvent = Event::AutoReset();
   WorkerThread workerThread;

@@ -28,7 +28,7 @@ bool QVMPropertiesDialog::Shutdown() {
   CPropertyDialogThread* uiThread = CQvavmodApp::GetInstance().GetUiThread();
   if (uiThread != nullptr) {
     uiMailbox.CallWithin(kStopTimeoutMs, [this] { EndWorkOfWindows(); });
-  } else if (ended) {
+  } else {
     uiMailbox.Close();
   }
 

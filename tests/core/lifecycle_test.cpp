@@ -1,0 +1,265 @@
+#include <doctest/doctest.h>
+
+#include <atomic>
+
+#include "framework/scope_guard.h"
+#include "tests/core/pretence.h"
+#include "tests/support/bus_log.h"
+#include "tests/support/leaks.h"
+#include "tests/support/module_host.h"
+#include "tests/support/wait.h"
+
+using namespace standin;
+
+namespace {
+
+bool IsLoaded() { return GetModuleHandleA("qvavmod.dll") != nullptr; }
+
+bool IsRegistered() { return BusControlIsRegistered(UiModuleOid().GetString()); }
+
+std::vector<uint32_t> LiveObjects() {
+  const BusCounts counts = BusControlCounts();
+  return {counts.initializations, counts.modules, counts.pumps, PolicyControlLivePackages()};
+}
+
+// The library stays in memory when one of its threads has not ended.
+void CheckLeavesNothing(test::ModuleHost& host, const std::vector<uint32_t>& before) {
+  host.Unload();
+  REQUIRE_FALSE(IsLoaded());
+  CHECK(host.Sheet() == nullptr);
+  CHECK(LiveObjects() == before);
+}
+
+}  // namespace
+
+TEST_CASE("the exports do no harm out of order or without buffers") {
+  test::ModuleHost host;
+  const test::ModuleExports& exports = host.Exports();
+  exports.uninitialize();
+  CHECK(exports.showPropertyDialog() == 0);
+  CHECK(exports.hasPropertyDialog() == 0);
+
+  std::vector<uint32_t> version(4, 9);
+  exports.getVersion(version.data());
+  exports.getVersion(nullptr);
+  CHECK(version == std::vector<uint32_t>{4, 0, 0, 9});
+
+  host.Start();
+  CHECK(exports.initialize() == 0);
+  char untouched[] = "x";
+  CHECK(exports.getStatisticsWindowInformation(nullptr, 10, nullptr, 10) == 0);
+  CHECK(exports.getStatisticsWindowInformation(untouched, 0, untouched, -1) == 0);
+  CHECK(CString(untouched) == "x");
+
+  host.Stop();
+  exports.uninitialize();
+  CHECK(exports.showPropertyDialog() == 0);
+  CHECK(host.service.ReceivedIds() == std::vector{MSG_UI_HELLO, MSG_UI_BYE});
+}
+
+TEST_CASE("start-up waits for the broker") {
+  test::ModuleHost host;
+  const auto before = LiveObjects();
+  host.installation.StopBroker();
+  static std::atomic<int> probes;
+  probes = 0;
+  const auto probe = +[](DWORD, BOOL, const char*) WINAPI -> HANDLE {
+    ++probes;
+    return nullptr;
+  };
+  {
+    const test::ImportPatch patch("OpenMutexA", probe, host.Library());
+    host.Initialize();
+    REQUIRE(test::WaitUntil([] { return probes > 0; }));
+  }
+  CHECK(host.Exports().showPropertyDialog() == 1);
+  CHECK(host.Sheet() == nullptr);
+  CHECK_FALSE(IsRegistered());
+
+  SUBCASE("which comes late") {
+    REQUIRE(host.installation.StartBroker());
+    host.WaitUntilReady();
+  }
+  SUBCASE("which never comes") {}
+  CheckLeavesNothing(host, before);
+}
+
+TEST_CASE("a registration that fails leaves a module that shows nothing") {
+  test::ModuleHost host;
+  const auto before = LiveObjects();
+  const uint32_t attempts = BusControlCounts().registrationAttempts;
+  const ScopeGuard allow([] { BusControlRefuseRegistrations(QVMA_OK); });
+  SUBCASE("for good") { BusControlRefuseRegistrations(QVMA_E_REJECTED); }
+  SUBCASE("for now") { BusControlRefuseRegistrations(QVMA_E_RETRY_LATER); }
+
+  host.Initialize();
+  REQUIRE(test::WaitUntil([&] { return BusControlCounts().registrationAttempts > attempts; }));
+  CHECK(host.Exports().showPropertyDialog() == 1);
+  CHECK(host.ReadStatisticsWindow().status == "Starting...");
+  CheckLeavesNothing(host, before);
+  CHECK(host.service.Received().empty());
+}
+
+TEST_CASE("the peers see start-up and shut-down in order") {
+  test::ModuleHost host;
+  test::BusLog log;
+  host.Start();
+  std::vector<uint32_t> expected{MSG_UI_HELLO};
+  expected.insert(expected.end(), 17, MSG_POLICY_SUBSCRIBE);
+  expected.insert(expected.end(), 6, MSG_CONSOLE_MENU_REMOVE_ITEM);
+  expected.insert(expected.end(), 6, MSG_CONSOLE_MENU_ADD_ITEM);
+  CHECK(log.IdsWithout({MSG_POLICY_GET}) == expected);
+
+  log.Clear();
+  host.Stop();
+  expected.assign(6, MSG_CONSOLE_MENU_REMOVE_ITEM);
+  expected.insert(expected.end(), {MSG_POLICY_UNSUBSCRIBE_ALL, MSG_UI_BYE});
+  CHECK(log.IdsWithout({MSG_POLICY_GET}) == expected);
+  CHECK(host.session.Menu().empty());
+  CHECK_FALSE(IsRegistered());
+
+  DWORD session = 0;
+  REQUIRE(ProcessIdToSessionId(GetCurrentProcessId(), &session));
+  CHECK(host.service.Received().at(0).sender == Format("1.3.6.1.4.1.6627.12.1.26.0.%u", session));
+}
+
+TEST_CASE("before Windows 2000 there is no session, hello, bye or rootkit scan") {
+  test::ModuleHost host;
+  const test::PretendNt4 nt4(host.Library());
+  host.Initialize();
+  REQUIRE(test::WaitUntil([&] { return host.Sheet() != nullptr; }));
+  CHECK(BusControlIsRegistered("1.3.6.1.4.1.6627.12.1.26"));
+  CHECK(host.session.Menu().size() == 5);
+  CHECK_FALSE(host.session.FindItem(kMenuRootkit));
+
+  host.session.ClearLog();
+  host.Stop();
+  CHECK(host.session.Count(MSG_CONSOLE_MENU_REMOVE_ITEM) == 5);
+  CHECK(host.service.Received().empty());
+}
+
+TEST_CASE("the hello is repeated only for a service that is busy") {
+  test::ModuleHost host;
+  const auto before = LiveObjects();
+  size_t hellos = 1;
+  SUBCASE("refused") {
+    host.service.AnswerWith(MSG_UI_HELLO, {QVMA_E_FAILED});
+    host.Start();
+  }
+  SUBCASE("busy throughout") {
+    host.service.SetOverride([&host](const Message& message) -> std::optional<Answer> {
+      if (message.id != MSG_UI_HELLO) return std::nullopt;
+      return Answer{host.service.Count(MSG_UI_HELLO) == 0 ? QVMA_E_RETRY_LATER : QVMA_E_TIMEOUT};
+    });
+    host.Start();
+    hellos = 3;
+  }
+  SUBCASE("shut down in the pause") {
+    host.service.AnswerWith(MSG_UI_HELLO, {QVMA_E_RETRY_LATER});
+    host.Initialize();
+    test::WaitForMessage(host.service, MSG_UI_HELLO);
+  }
+  CheckLeavesNothing(host, before);
+  CHECK(host.service.Count(MSG_UI_HELLO) == hellos);
+  CHECK(host.service.Count(MSG_UI_BYE) == 1);
+}
+
+TEST_CASE("initialising and uninitialising again and again leaves nothing") {
+  test::ModuleHost host;
+  for (BusPeer* peer : host.Peers()) peer->KeepLog(false);
+  // The sheet stays hidden: painting fills the system's cache of device contexts at its own pace.
+  const auto round = [&] {
+    host.Start();
+    host.Stop();
+  };
+  CHECK(test::LeaksOf(round) == test::kNoLeaks);
+}
+
+TEST_CASE("the library can be unloaded at any moment of start-up") {
+  test::ModuleHost host;
+  const auto before = LiveObjects();
+  bool finished = false;
+  for (size_t moment = 0; !finished; ++moment) {
+    CAPTURE(moment);
+    std::atomic<size_t> sent = 0;
+    const Event reached = Event::ManualReset();
+    const test::BusLog log([&](const test::SentMessage&) {
+      if (++sent == moment) reached.Set();
+      return QVMA_OK;
+    });
+    host.Initialize();
+    while (moment != 0 && !finished && !reached.Wait(10)) finished = host.IsReady();
+    CheckLeavesNothing(host, before);
+    CHECK(host.session.Menu().empty());
+    CHECK(host.policy.Subscriptions().empty());
+    CHECK(log.Count(MSG_UI_HELLO) == log.Count(MSG_UI_BYE));
+  }
+}
+
+TEST_CASE("whichever library call fails, the module can be shut down") {
+  test::ModuleHost host;
+  const auto before = LiveObjects();
+  bool reached = true;
+  // Every call of the registration, then a sample of the policy requests, which are all alike.
+  for (uint32_t call = 1; reached; call += call < 12 ? 1 : 17) {
+    CAPTURE(call);
+    ControlSetFailurePlan({.nthCall = call, .forGood = true, .caller = host.Library()});
+    host.Initialize();
+    REQUIRE(test::WaitUntil([&] { return ControlFailedCalls() != 0 || host.Sheet() != nullptr; }));
+    reached = ControlFailedCalls() != 0;
+    CheckLeavesNothing(host, before);
+    ControlSetFailurePlan({});
+  }
+}
+
+TEST_CASE("a library that is freed while it runs stays in memory") {
+  test::ModuleHost host;
+  host.Start();
+  FreeLibrary(host.Library());
+  REQUIRE(IsLoaded());
+  CHECK(host.Send({MSG_PING}).status == QVMA_OK);
+  LoadLibraryA("qvavmod.dll");
+}
+
+TEST_CASE("a thread that will not end holds up neither the console nor the bye") {
+  test::ModuleHost host;
+  host.Start();
+  const Event stuck = Event::ManualReset();
+  const Event released = Event::ManualReset();
+  const test::BusLog log([&](const test::SentMessage& message) {
+    if (message.id == MSG_CONSOLE_MENU_MODIFY_ITEM && stuck.Set()) released.Wait();
+    return QVMA_OK;
+  });
+  const ScopeGuard release([&] { released.Set(); });
+  host.policy.Set(policy::kConsoleRights, 0);
+  REQUIRE(stuck.Wait(test::kPatienceMs));
+
+  host.Unload();
+  REQUIRE(IsLoaded());
+  CHECK(host.service.Count(MSG_UI_BYE) == 1);
+  CHECK(host.session.Menu().empty());
+  CHECK(host.Sheet() == nullptr);
+  CHECK(host.Exports().showPropertyDialog() == 0);
+
+  released.Set();
+  host.Start();
+  CHECK(host.session.Menu().size() == 6);
+  CHECK(host.service.Count(MSG_UI_BYE) == 1);
+  host.Stop();
+  // Undoes the pin, for the cases that share this process.
+  FreeLibrary(host.Library());
+}
+
+TEST_CASE("the module leaves cleanly after the bus has stopped its pump") {
+  test::ModuleHost host;
+  const auto before = LiveObjects();
+  host.Start();
+  CHECK(host.Send({MSG_QUERY_VALUE}).data == Words({0}));
+  CHECK(host.Send({0x12345678}).status == QVMA_E_UNKNOWN_MESSAGE);
+  CHECK(host.Send({MSG_SERVICE_NOTICE_0D, Words({0})}).status == QVMA_OK);
+  CHECK(host.Send({MSG_SERVICE_NOTICE_0D, Words({0xFFFFFFFF})}).status == QVMA_E_UNKNOWN_MESSAGE);
+
+  CHECK(host.Send({MSG_SHUTDOWN}).status == QVMA_OK);
+  CheckLeavesNothing(host, before);
+  CHECK(host.service.Count(MSG_UI_BYE) == 1);
+}

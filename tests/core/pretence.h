@@ -1,0 +1,39 @@
+// For their lifetime, these make a module see another Windows or another user.
+#pragma once
+
+#include "framework/win32.h"
+#include "tests/support/import_patch.h"
+
+namespace test {
+
+class PretendNt4 {
+ public:
+  explicit PretendNt4(HMODULE module) : patch("GetVersionExA", Describe, module) {}
+
+ private:
+  static BOOL WINAPI Describe(OSVERSIONINFOA* version) {
+    version->dwPlatformId = VER_PLATFORM_WIN32_NT;
+    version->dwMajorVersion = 4;
+    return TRUE;
+  }
+
+  ImportPatch patch;
+};
+
+class PretendOrdinaryUser {
+ public:
+  explicit PretendOrdinaryUser(HMODULE module)
+      : groups("EqualSid", NeverEqual, module), services("OpenSCManagerA", Refuse, module) {}
+
+ private:
+  static BOOL WINAPI NeverEqual(PSID /*first*/, PSID /*second*/) { return FALSE; }
+  static SC_HANDLE WINAPI Refuse(const char* /*machine*/, const char* /*database*/,
+                                 DWORD /*access*/) {
+    return nullptr;
+  }
+
+  ImportPatch groups;
+  ImportPatch services;
+};
+
+}  // namespace test
