@@ -26,12 +26,20 @@ bool GetGUIInstallDir(char* buffer, size_t size) {
   return ReadInstallDir(regkey::kGui, buffer, size);
 }
 
+bool GetAntiSpywareInstallDir(char* buffer, size_t size) {
+  return ReadInstallDir(regkey::kAntiSpyware, buffer, size);
+}
+
 CString GetAVFilePath(std::string_view fileName) {
   return GetInstalledFilePath(regkey::kAntiVirus, fileName);
 }
 
 CString GetGUIFilePath(std::string_view fileName) {
   return GetInstalledFilePath(regkey::kGui, fileName);
+}
+
+CString GetAntiSpywareFilePath(std::string_view fileName) {
+  return GetInstalledFilePath(regkey::kAntiSpyware, fileName);
 }
 
 bool IsAVPExtFlagSet() { return QueryAVPExtFlag(); }
