@@ -56,7 +56,15 @@ extern "C" BOOL WINAPI DllMain(HINSTANCE /*module*/, DWORD reason, void* /*reser
   return TRUE;
 }
 
-int __cdecl DWCallback(void* /*context*/, int /*cancel*/) { return 0; }
+int __cdecl DWCallback(void* context, int cancel) {
+  const auto* action = static_cast<const ActionContext*>(context);
+  QVMPropertiesDialog* plugin = GetRunningPlugin();
+  // A context from before the last shut-down names an object that has gone.
+  if (action == nullptr || plugin == nullptr || action->plugin != plugin) return 0;
+  bool sent = false;
+  RunGuarded([&] { sent = plugin->ProcessActionRequest(*action, cancel != 0); });
+  return sent ? 1 : 0;
+}
 
 int __cdecl QVMPI_GetStatisticsWindowInformation(char* title, int titleSize, char* status,
                                                  int statusSize) {

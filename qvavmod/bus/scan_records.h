@@ -155,8 +155,36 @@ struct ScanReportPathRecord {
 
 // Another program's request for a scan.
 struct ScanCommand {
+  static constexpr uint32_t kPathType = ScanOption::kRecentTarget;
+
   uint32_t type = 0;
   uint32_t callerProcessId = 0;
   uint32_t callerToken = 0;
-  CString path;
+  CString path;  // Only with kPathType.
 };
+
+// The service's question whether a scan may start.
+struct ScanStartQuery {
+  std::span<const uint8_t> startRecord;  // Points into the message.
+  uint32_t options = 0;
+};
+
+using RecordBytes = std::span<const uint8_t>;
+
+[[nodiscard]] std::optional<ScanStartQuery> DecodeScanStartQuery(RecordBytes data);
+[[nodiscard]] std::optional<ScanStartRecord> DecodeScanStart(RecordBytes data);
+[[nodiscard]] std::optional<ScanTaskStartRecord> DecodeScanTaskStart(RecordBytes data);
+[[nodiscard]] std::optional<ScanTaskInfoRecord> DecodeScanTaskInfo(RecordBytes data);
+[[nodiscard]] std::optional<ScanObjectRecord> DecodeScanObject(RecordBytes data);
+[[nodiscard]] std::optional<ScanFinishedRecord> DecodeScanFinished(RecordBytes data);
+[[nodiscard]] std::optional<ScanReportPathRecord> DecodeScanReportPath(RecordBytes data);
+[[nodiscard]] std::optional<SpywareItemReport> DecodeSpywareItemReport(RecordBytes data);
+[[nodiscard]] std::optional<ItemActionStatusRecord> DecodeItemActionStatus(RecordBytes data);
+[[nodiscard]] std::optional<ItemActionResultRecord> DecodeItemActionResult(RecordBytes data);
+[[nodiscard]] std::optional<ScanCommand> DecodeScanCommand(RecordBytes data);
+
+// These two come bare, or behind the three words that begin a task's message.
+[[nodiscard]] std::optional<ScanStatisticsRecord> DecodeScanStatistics(RecordBytes data);
+[[nodiscard]] std::optional<ScanStatisticsRecord> DecodeScanProgress(RecordBytes data);
+[[nodiscard]] std::optional<InfectionReport> DecodeInfectionReport(RecordBytes data);
+[[nodiscard]] std::optional<InfectionReport> DecodeScanInfection(RecordBytes data);

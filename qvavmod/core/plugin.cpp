@@ -84,6 +84,14 @@ const CRuntimeClass& QVMPropertiesDialog::GetRuntimeClass() const {
 const MessageMap& QVMPropertiesDialog::GetMessageMap() const {
   static constexpr MessageEntry kEntries[] = {
       on::Message<&QVMPropertiesDialog::OnEndAllDialogs>(kEndAllDialogsMessage),
+      on::Message<&QVMPropertiesDialog::OnCreateScanPage>(kCreateScanPageMessage),
+      on::Message<&QVMPropertiesDialog::OnScanPathCommand>(kScanPathMessage),
+      on::Command<&QVMPropertiesDialog::OnHardDisks>(ID_SCAN_HARD_DISKS),
+      on::Command<&QVMPropertiesDialog::OnDiskette>(ID_SCAN_DISKETTE),
+      on::Command<&QVMPropertiesDialog::OnFreeTarget>(ID_SCAN_FREE_TARGET),
+      on::Command<&QVMPropertiesDialog::OnSpywareScan>(ID_SCAN_SPYWARE),
+      on::Command<&QVMPropertiesDialog::OnFullCheck>(ID_SCAN_FULL_CHECK),
+      on::Command<&QVMPropertiesDialog::OnRootkitScan>(ID_SCAN_ROOTKIT),
       on::Command<&QVMPropertiesDialog::OnFlyer>(ID_SHOW_FLYER),
       on::Command<&QVMPropertiesDialog::OnApply>(ID_APPLY_NOW),
       on::Message<&QVMPropertiesDialog::OnClose>(WM_CLOSE),
@@ -195,6 +203,7 @@ bool QVMPropertiesDialog::OnSysCommand(WPARAM command, LPARAM /*position*/) {
 void QVMPropertiesDialog::OnSessionChange() { QueuePolicyChange(OID_QV_ROOT); }
 
 void QVMPropertiesDialog::OnClose() {
+  DeleteScanPages();
   ready = false;
   if (!Exists()) return;
   UnregisterSessionNotification(GetSafeHwnd());

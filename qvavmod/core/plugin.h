@@ -9,6 +9,7 @@
 #include <ctime>
 #include <deque>
 #include <functional>
+#include <list>
 #include <memory>
 #include <optional>
 #include <span>
@@ -20,12 +21,16 @@
 #include "framework/worker_thread.h"
 #include "qvavmod/bus/scan_records.h"
 #include "qvavmod/core/action_context.h"
+#include "qvavmod/core/action_queue.h"
+#include "qvavmod/core/detection_index.h"
 #include "qvavmod/core/policy_oid_mapper.h"
 #include "qvavmod/core/policy_table.h"
+#include "qvavmod/core/scan_request.h"
 #include "qvavmod/resources/text_ids.h"
 #include "qvavmod/scanwizard/detected_item.h"
 #include "sdk/qvma32.h"
 
+class CBrowseForFolder;
 class CPluginBusModule;
 class CQAVStatisticsODSPage;
 class CQAVUpdatesPage;
@@ -165,7 +170,10 @@ class QVMPropertiesDialog : public CPropertySheet {
 
   // The scan pages (scan_pages.cpp). UI thread.
 
+  // A page that waits for its task takes any task that no other page has.
   CQAVStatisticsODSPage* FindScanPage(uint32_t taskId, bool create);
+  // Only the page that is filed under this task; it makes none and changes none.
+  [[nodiscard]] CQAVStatisticsODSPage* GetPageOfTask(uint32_t taskId) const;
   CQAVStatisticsODSPage* CreateScanPage(uint32_t taskId, bool singleItem);
   // Unlists and closes the page at once; it is deleted when its code has returned.
   QvmaStatus RemoveScanPage(CQAVStatisticsODSPage* page);
@@ -173,10 +181,35 @@ class QVMPropertiesDialog : public CPropertySheet {
   [[nodiscard]] CQAVStatisticsODSPage* GetCurrentScanPage() const;
   void SetCurrentScanPage(CQAVStatisticsODSPage* page);
   [[nodiscard]] CString GetRecentTarget(size_t index) const;
+  QvmaStatus OpenFreeScanPage();
+  static void BringPageToFront(CQAVStatisticsODSPage* page);
 
-  // Scan commands (scan_commands.cpp). UI thread.
+  // Scan commands (scan_commands.cpp). Any thread.
 
-  // The service's scan messages (scan_task_handlers.cpp). UI thread, in order of arrival.
+  // Does not wait.
+  void OnScanCommand(const ScanCommand& command);
+  // Waits for the state module and the policy manager.
+  bool IsScanningAvailable();
+
+  // The service's scan messages (scan_task_handlers.cpp). UI thread, in order of arrival, and only
+  // while the sheet is ready.
+
+  QvmaStatus OnScanStartedMsg(const ScanStartRecord& record);
+  QvmaStatus OnScanTaskStartedMsg(const ScanTaskStartRecord& record);
+  QvmaStatus OnScanTaskInfoMsg(const ScanTaskInfoRecord& record);
+  QvmaStatus OnScanFinishedMsg(const ScanFinishedRecord& record);
+  QvmaStatus OnScanStatusMsg(const ScanStatisticsRecord& record);
+  QvmaStatus OnScanProgressMsg(const ScanStatisticsRecord& record);
+  QvmaStatus OnScanProgressNoticeMsg(const ScanStatisticsRecord& record);
+  QvmaStatus OnScanObjectMsg(const ScanObjectRecord& record);
+  QvmaStatus OnScanReportPathMsg(const ScanReportPathRecord& record);
+
+  // Its detections and answers (detection_handlers.cpp). Likewise.
+
+  QvmaStatus OnInfectionMsg(const InfectionReport& report, bool inScanMessage);
+  QvmaStatus OnSpywareItemMsg(const SpywareItemReport& report);
+  QvmaStatus OnItemActionStatusMsg(const ItemActionStatusRecord& record);
+  QvmaStatus OnItemActionResultMsg(const ItemActionResultRecord& record);
 
   // Item actions (item_actions.cpp).
 
@@ -275,11 +308,101 @@ class QVMPropertiesDialog : public CPropertySheet {
 
   // The scan pages.
 
+  struct ScanPageEntry {
+    std::shared_ptr<CQAVStatisticsODSPage> page;
+    bool shown = false;
+    bool singleItem = false;
+  };
+
+  [[nodiscard]] CQAVStatisticsODSPage* GetPageOfActionTask(uint32_t taskId) const;
+  [[nodiscard]] CQAVStatisticsODSPage* GetPageOf(const ActionRequest& request) const;
+  LRESULT OnCreateScanPage(WPARAM unused, LPARAM taskId);
+  CQAVStatisticsODSPage* OpenWaitingPage(bool singleItem);
+  void RetirePage(std::shared_ptr<CQAVStatisticsODSPage> page);
+  void DeleteScanPages();
+  void CreateInstanceMutex();
+  void CloseInstanceMutex();
+  // Gives the index by which the target's page finds it again.
+  size_t AddRecentTarget(const CString& target);
+
+  std::deque<ScanPageEntry> scanPages;  // The newest first.
+  std::shared_ptr<CQAVStatisticsODSPage> task0Page;
+  CQAVStatisticsODSPage* currentPage = nullptr;
+  KernelHandle instanceMutex;
+  std::vector<CString> recentTargets;
+  size_t recentTargetCount = 0;
+
   // Scan commands.
 
-  // The service's scan messages.
+  // A command on its way to its request, with the identity of the program that gave it, if any.
+  struct ScanOrder {
+    int buttonId = 0;
+    CallerIdentity caller{};
+    std::optional<CString> scanPath{};
+  };
+
+  void OnHardDisks();
+  void OnDiskette();
+  void OnFreeTarget();
+  void OnSpywareScan();
+  void OnFullCheck();
+  void OnRootkitScan();
+  LRESULT OnApplyAndFreeTarget();
+  LRESULT OnScanPathCommand(WPARAM unused, LPARAM address);
+  // Any thread. Asks whether scanning can start; the UI thread then runs the order or says why not.
+  void StartScan(const ScanOrder& order);
+  void QueueCommandJob(std::function<void()> job);
+  void RunCommandJobs();
+  [[nodiscard]] std::optional<Text> FindScanObstacle();
+  void RunScan(const ScanOrder& order);
+  // Without paths the user picks a folder.
+  void ScanFreeTarget(const std::optional<CString>& paths, CallerIdentity caller);
+  [[nodiscard]] CString BrowseForTarget();
+  [[nodiscard]] bool ScansBootAreasOf(UINT driveType);
+
+  std::list<ScanOrder> postedPathOrders;
+  CBrowseForFolder* folderBrowser = nullptr;  // While it is open.
+  CCriticalSection commandLock;               // Guards the next two.
+  std::deque<std::function<void()>> commandJobs;
+  bool commandThreadBusy = false;
+  WorkerThread commandThread;
+
+  // Their requests (scan_senders.cpp). UI thread. Without a caller they go under our own identity.
+
+  [[nodiscard]] ScanActions ReadScanActions();
+  // Nothing when there is no drive of that type.
+  [[nodiscard]] std::optional<ScanTargetBuffer> DriveTargetsBuffer(UINT driveType);
+  QvmaStatus SendToService(const ScanRequest& request, CallerIdentity caller);
+  QvmaStatus SendScanTargets(const ScanTargetBuffer& buffer, CQAVStatisticsODSPage* page,
+                             bool fromAction, CallerIdentity caller);
+  // The action of a spyware-type item, or without one the spyware scan.
+  QvmaStatus SendSingleScanRequest(const DetectedItem* item, CQAVStatisticsODSPage* page,
+                                   CallerIdentity caller);
+  QvmaStatus SendScanRequest(const DetectedItem& item, CQAVStatisticsODSPage& page);
+
+  KernelHandle requestToken;
+
+  // The service's scan messages, detections and answers.
+
+  static void MarkItemsBusy(CQAVStatisticsODSPage& page);
+  void EndActionTask(CQAVStatisticsODSPage* page, uint32_t taskId);
+  // False when the report answers no request.
+  bool RouteAnswer(uint32_t taskId, DetectedItem& report);
+  // To the page of that task, or for task 0 to the alert. Null: no further answer will come.
+  void RouteItemResult(uint32_t pageTaskId, const DetectedItem* answer);
+  void FileDetection(CQAVStatisticsODSPage& page, DetectedItem item);
+  void FileRealTimeDetection(CQAVStatisticsODSPage& page, DetectedItem item);
+
+  DetectionIndex realTimeIndex;
 
   // Item actions.
+
+  bool SendItemAction(const ActionContext& context, CQAVStatisticsODSPage& page);
+  // Nothing when no item of the context needs an action.
+  [[nodiscard]] static std::optional<ScanTargetBuffer> SelectedTargetsBuffer(
+      const ActionContext& context);
+
+  ActionQueue actionQueue;
 
   // The alert and the restart prompt.
 };

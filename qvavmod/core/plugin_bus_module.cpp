@@ -2,7 +2,10 @@
 
 #include <algorithm>
 #include <optional>
+#include <utility>
 
+#include "framework/diagnostics.h"
+#include "framework/format.h"
 #include "qvavmod/bus/bus_message.h"
 #include "qvavmod/bus/messages.h"
 #include "qvavmod/bus/record_reader.h"
@@ -13,6 +16,7 @@ namespace {
 
 constexpr uint32_t kStopTimeoutMs = 5000;
 constexpr uint32_t kQueryTimeoutMs = 2000;
+constexpr uint32_t kPostTimeoutMs = 2000;
 
 // The first word of a service notice that is not meant for us.
 constexpr uint32_t kForeignNotice = 0xFFFFFFFF;
@@ -35,6 +39,44 @@ void TakeMenuSelection(QVMPropertiesDialog& plugin, QvmaMessage message) {
   if (const auto itemId = FirstWord(message)) plugin.OnConsoleMenuItem(*itemId);
 }
 
+template <auto Decoder>
+auto Decode(QvmaMessage message) {
+  const RecordBytes data = IncomingData(message);
+  auto record = Decoder(data);
+  if (!record && !data.empty()) {
+    DebugLine(Format("Message %08X was dropped: its record is short or a text in it has no end.",
+                     QVMAGetMessageID(message)));
+  }
+  return record;
+}
+
+// Queues the record for its handler on the UI thread.
+template <auto Decoder, auto Handler, auto... More>
+void Take(QVMPropertiesDialog& plugin, QvmaMessage message) {
+  auto record = Decode<Decoder>(message);
+  if (!record) return;
+  plugin.GetUiMailbox().PostWhenRoom([&plugin, record = std::move(*record)] {
+    if (plugin.IsReady() && !plugin.IsShuttingDown()) (plugin.*Handler)(record, More...);
+  });
+}
+
+void TakeScanCommand(QVMPropertiesDialog& plugin, QvmaMessage message) {
+  if (const auto command = Decode<DecodeScanCommand>(message)) plugin.OnScanCommand(*command);
+}
+
+// The service gets its answer at once; the record comes back to us as MSG_SCAN_STARTED.
+QvmaStatus AnswerStartQuery(const CPluginBusModule& module, QvmaMessage message) {
+  const bool ready = module.IsSheetReady();
+  const auto query = ready ? Decode<DecodeScanStartQuery>(message) : std::nullopt;
+  if (query) {
+    module.PostRequest(CPluginBusModule::GetOwnOid().c_str(), MSG_SCAN_STARTED,
+                       query->startRecord.data(), query->startRecord.size(), kPostTimeoutMs);
+  }
+  const uint32_t answer[3] = {sizeof answer, query ? query->options : 0, 0};
+  QVMASetResponseData(message, answer, sizeof answer);
+  return ready ? QVMA_OK : QVMA_E_UNKNOWN_MESSAGE;
+}
+
 // Until the sheet is ready, a message that needs it counts as unknown.
 enum class When { Always, Ready };
 
@@ -46,9 +88,29 @@ struct Route {
   QvmaStatus answer = QVMA_OK;
 };
 
+using Plugin = QVMPropertiesDialog;
+
 constexpr Route kRoutes[] = {
     {MSG_POLICY_CHANGED, When::Always, TakePolicyChange, QVMA_E_UNKNOWN_MESSAGE},
     {MSG_CONSOLE_MENU_ITEM_SELECTED, When::Ready, TakeMenuSelection},
+    {MSG_START_SCAN_COMMAND, When::Ready, TakeScanCommand},
+    {MSG_SCAN_STARTED, When::Ready, Take<DecodeScanStart, &Plugin::OnScanStartedMsg>},
+    {MSG_SCAN_TASK_STARTED, When::Ready, Take<DecodeScanTaskStart, &Plugin::OnScanTaskStartedMsg>},
+    {MSG_SCAN_TASK_INFO, When::Ready, Take<DecodeScanTaskInfo, &Plugin::OnScanTaskInfoMsg>},
+    {MSG_SCAN_OBJECT, When::Ready, Take<DecodeScanObject, &Plugin::OnScanObjectMsg>},
+    {MSG_SCAN_PROGRESS, When::Ready, Take<DecodeScanProgress, &Plugin::OnScanProgressMsg>},
+    {MSG_SCAN_PROGRESS_NOTICE, When::Ready,
+     Take<DecodeScanStatistics, &Plugin::OnScanProgressNoticeMsg>},
+    {MSG_SCAN_STATUS, When::Ready, Take<DecodeScanStatistics, &Plugin::OnScanStatusMsg>},
+    {MSG_SCAN_FINISHED, When::Ready, Take<DecodeScanFinished, &Plugin::OnScanFinishedMsg>},
+    {MSG_SCAN_REPORT_PATH, When::Always, Take<DecodeScanReportPath, &Plugin::OnScanReportPathMsg>},
+    {MSG_INFECTION_FOUND, When::Ready, Take<DecodeInfectionReport, &Plugin::OnInfectionMsg, false>},
+    {MSG_SCAN_INFECTION, When::Ready, Take<DecodeScanInfection, &Plugin::OnInfectionMsg, true>},
+    {MSG_SPYWARE_ITEM_FOUND, When::Ready, Take<DecodeSpywareItemReport, &Plugin::OnSpywareItemMsg>},
+    {MSG_ITEM_ACTION_RESULT, When::Ready,
+     Take<DecodeItemActionResult, &Plugin::OnItemActionResultMsg>},
+    {MSG_ITEM_ACTION_STATUS, When::Ready,
+     Take<DecodeItemActionStatus, &Plugin::OnItemActionStatusMsg>},
 };
 
 }  // namespace
@@ -66,7 +128,10 @@ QvmaStatus CPluginBusModule::HandleMessage(QvmaMessage message) {
   if (generic != QVMA_E_UNKNOWN_MESSAGE) return generic;
 
   const uint32_t id = QVMAGetMessageID(message);
-  if (id == MSG_SERVICE_NOTICE_0D) return AnswerServiceNotice(message);
+  if (id == MSG_SCAN_START_QUERY) return AnswerStartQuery(*this, message);
+  if (id == MSG_SERVICE_NOTICE_0D || (id == MSG_SCAN_STARTED && !IsSheetReady())) {
+    return AnswerServiceNotice(message);
+  }
 
   const Route* route = std::ranges::find(kRoutes, id, &Route::id);
   if (route == std::end(kRoutes)) return QVMA_E_UNKNOWN_MESSAGE;

@@ -41,7 +41,7 @@ bool QVMPropertiesDialog::Shutdown() {
 
 // Every thread of the module but those of start-up, the policy worker, the pump and the UI.
 std::vector<WorkerThread*> QVMPropertiesDialog::GetDialogThreads() {
-  std::vector<WorkerThread*> threads;
+  std::vector<WorkerThread*> threads{&commandThread};
   return threads;
 }
 
@@ -55,7 +55,10 @@ bool QVMPropertiesDialog::StopDialogThreads() {
 }
 
 // On the UI thread, perhaps under a modal loop, while the service can still be told.
-void QVMPropertiesDialog::EndWorkOfWindows() { ShowWindow(SW_HIDE); }
+void QVMPropertiesDialog::EndWorkOfWindows() {
+  ShowWindow(SW_HIDE);
+  StopAllScanPages();
+}
 
 bool QVMPropertiesDialog::UnregisterBusModule() {
   if (busModule->GetState() == QvmaModule::State::None) return true;

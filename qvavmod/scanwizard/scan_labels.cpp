@@ -5,6 +5,7 @@
 
 #include "qvavmod/core/plugin.h"
 #include "qvavmod/gui/dialog_look.h"
+#include "qvavmod/gui/drive_paths.h"
 #include "qvavmod/resources/resource_ids.h"
 #include "qvavmod/texts.h"
 
@@ -44,13 +45,7 @@ CString SecondLabel(const CounterRow& row) {
 // Each root is followed by a blank.
 CString ListFixedDrives() {
   CString roots;
-  const DWORD drives = GetLogicalDrives();
-  for (char letter = 'A'; letter <= 'Z'; ++letter) {
-    const CString root = std::string{letter, ':', '\\'};
-    if ((drives >> (letter - 'A') & 1) != 0 && GetDriveTypeA(root.GetString()) == DRIVE_FIXED) {
-      roots += root + " ";
-    }
-  }
+  for (const CString& root : GetDriveRoots(DRIVE_FIXED)) roots += root + " ";
   return roots;
 }
 

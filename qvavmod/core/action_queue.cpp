@@ -1,0 +1,156 @@
+#include "qvavmod/core/action_queue.h"
+
+#include <algorithm>
+#include <utility>
+
+namespace {
+
+// So long the request of a page that has gone keeps its turn.
+constexpr DWORD kAnnouncementTimeMs = 30'000;
+// After this nothing more is expected of a request that nobody waits for.
+constexpr DWORD kMemoryMs = 600'000;
+
+bool IsAbandoned(const ActionRequest& request, DWORD now) {
+  return request.givenUp ||
+         (request.pageItems == nullptr && now - request.sentAt > kAnnouncementTimeMs);
+}
+
+void MarkItems(const ActionRequest& request, uint32_t taskId) {
+  if (request.pageItems == nullptr) return;
+  for (const RequestedItem& requested : request.items) {
+    if (DetectedItem* item = request.pageItems->Find(requested.id)) {
+      request.pageItems->SetActionTask(*item, taskId);
+    }
+  }
+}
+
+void SetTask(ActionRequest& request, uint32_t taskId) {
+  request.taskId = taskId;
+  MarkItems(request, taskId);
+}
+
+RequestedItem* FindNamed(ActionRequest& request, const DetectedItem& report) {
+  const auto item = std::ranges::find_if(
+      request.items, [&](const RequestedItem& each) { return each.IsNamedBy(report); });
+  return item != request.items.end() ? &*item : nullptr;
+}
+
+bool HasReport(const ActionRequest& request) {
+  return std::ranges::any_of(request.items, &RequestedItem::reported);
+}
+
+ActionQueue::Match TakeReport(const ActionRequest& request, RequestedItem& item) {
+  item.reported = true;
+  return {&request, item.id};
+}
+
+}  // namespace
+
+bool RequestedItem::IsNamedBy(const DetectedItem& item) const {
+  return objectName == item.objectName && (!objectName.IsEmpty() || threatName == item.threatName);
+}
+
+ActionRequest& ActionQueue::Add(ActionRequest request) {
+  const DWORD now = request.sentAt;
+  requests.remove_if([now](const ActionRequest& old) {
+    return IsAbandoned(old, now) && now - old.sentAt > kMemoryMs;
+  });
+  ActionRequest& added = requests.emplace_back(std::move(request));
+  SetTask(added, kUnknownTask);
+  return added;
+}
+
+void ActionQueue::Withdraw(ActionRequest& request, bool mayHaveArrived) {
+  MarkItems(request, 0);
+  request.givenUp = true;
+  if (!mayHaveArrived) Remove(request);
+}
+
+void ActionQueue::Remove(const ActionRequest& request) {
+  requests.remove_if([&request](const ActionRequest& each) { return &each == &request; });
+}
+
+void ActionQueue::GiveUp(uint32_t pageTaskId) {
+  for (ActionRequest& request : requests) request.givenUp |= request.pageTaskId == pageTaskId;
+}
+
+void ActionQueue::ForgetPage(const DetectedItemList& pageItems) {
+  for (ActionRequest& request : requests) {
+    if (request.pageItems == &pageItems) request.pageItems = nullptr;
+  }
+}
+
+const ActionRequest* ActionQueue::Announce(uint32_t taskId, std::optional<uint32_t> pageTaskId,
+                                           DWORD now) {
+  if (taskId == kRealTimeTask || taskId == kUnknownTask) return nullptr;
+  if (const ActionRequest* known = FindByTask(taskId)) return known;
+
+  const auto rank = [&](const ActionRequest& request) {
+    return std::pair(request.isTargetList != pageTaskId.has_value(), IsAbandoned(request, now));
+  };
+  ActionRequest* best = nullptr;
+  for (ActionRequest& request : requests) {
+    if (request.taskId != kUnknownTask || (pageTaskId && request.pageTaskId != *pageTaskId)) {
+      continue;
+    }
+    if (best == nullptr || rank(request) < rank(*best)) best = &request;
+  }
+  if (best != nullptr) SetTask(*best, taskId);
+  return best;
+}
+
+const ActionRequest* ActionQueue::FindByTask(uint32_t taskId) const {
+  if (taskId == kUnknownTask) return nullptr;
+  const auto request = std::ranges::find(requests, taskId, &ActionRequest::taskId);
+  return request != requests.end() ? &*request : nullptr;
+}
+
+bool ActionQueue::IsLatest(const ActionRequest& request) const {
+  for (auto each = requests.rbegin(); each != requests.rend() && &*each != &request; ++each) {
+    if (each->pageItems == request.pageItems && !each->givenUp) return false;
+  }
+  return true;
+}
+
+std::optional<ActionQueue::Match> ActionQueue::MatchReport(uint32_t taskId,
+                                                           const DetectedItem& report) {
+  if (taskId == kUnknownTask) return std::nullopt;
+  const auto holder = std::ranges::find(requests, taskId, &ActionRequest::taskId);
+  if (holder != requests.end()) return MatchTaskReport(*holder, report);
+
+  // Under the page's own task, only its name makes a report an answer.
+  for (ActionRequest& request : requests) {
+    if (request.pageTaskId != taskId || request.givenUp) continue;
+    RequestedItem* item = FindNamed(request, report);
+    if (item != nullptr && request.pageItems != nullptr &&
+        request.pageItems->Find(item->id) != nullptr) {
+      return TakeReport(request, *item);
+    }
+  }
+  return std::nullopt;
+}
+
+std::optional<ActionQueue::Match> ActionQueue::MatchTaskReport(ActionRequest& holder,
+                                                               const DetectedItem& report) {
+  if (RequestedItem* item = FindNamed(holder, report)) return TakeReport(holder, *item);
+  if (HasReport(holder)) return std::nullopt;
+
+  for (ActionRequest& other : requests) {
+    RequestedItem* item = HasReport(other) ? nullptr : FindNamed(other, report);
+    if (item == nullptr) continue;
+    const uint32_t taskId = holder.taskId;
+    SetTask(holder, other.taskId);
+    SetTask(other, taskId);
+    return TakeReport(other, *item);
+  }
+  // The service may give an object another name, as after renaming it.
+  if (holder.items.size() == 1 && !holder.givenUp) return TakeReport(holder, holder.items.front());
+  return std::nullopt;
+}
+
+std::optional<ActionQueue::Match> ActionQueue::MatchStatus(uint32_t taskId) const {
+  const ActionRequest* request = FindByTask(taskId);
+  if (request == nullptr || request->items.empty()) return std::nullopt;
+  const auto next = std::ranges::find(request->items, false, &RequestedItem::reported);
+  return Match{request, next != request->items.end() ? next->id : request->items.back().id};
+}

@@ -1,0 +1,70 @@
+// The item-action requests that are with the service, of all pages and oldest first, from their
+// sending to the end of their task. The service announces a task without saying which request
+// started it, so this is where tasks and answers find their items. It belongs to the UI thread.
+#pragma once
+
+#include <cstdint>
+#include <list>
+#include <optional>
+#include <vector>
+
+#include "framework/win32.h"
+#include "qvavmod/scanwizard/detected_item_list.h"
+
+struct RequestedItem {
+  ItemId id = kNoItem;  // Of the page's copy, when it has one.
+  CString objectName;
+  CString threatName;
+  bool reported = false;
+
+  [[nodiscard]] bool IsNamedBy(const DetectedItem& item) const;
+};
+
+struct ActionRequest {
+  uint32_t pageTaskId = kRealTimeTask;
+  DetectedItemList* pageItems = nullptr;  // Null once the page has gone.
+  std::vector<RequestedItem> items{};
+  bool isTargetList = false;
+  DWORD sentAt = 0;
+  uint32_t taskId = kUnknownTask;
+  bool givenUp = false;
+};
+
+// It keeps the `actionTaskId` of the pages' items in step with their requests.
+class ActionQueue {
+ public:
+  // Where an answer belongs.
+  struct Match {
+    const ActionRequest* request;
+    ItemId itemId;
+  };
+
+  ActionRequest& Add(ActionRequest request);
+  // For a request that did not go out. One that may have arrived all the same counts as given up.
+  void Withdraw(ActionRequest& request, bool mayHaveArrived);
+  void Remove(const ActionRequest& request);
+
+  // The page waits no longer. Its requests now take a task only when no other request wants it.
+  void GiveUp(uint32_t pageTaskId);
+  // The page is going. Its requests keep their turn, since their tasks are still to come.
+  void ForgetPage(const DetectedItemList& pageItems);
+
+  // Gives the task to the oldest waiting request; null without one. Only the task of a target list
+  // is announced with the task of its page.
+  const ActionRequest* Announce(uint32_t taskId, std::optional<uint32_t> pageTaskId, DWORD now);
+
+  [[nodiscard]] const ActionRequest* FindByTask(uint32_t taskId) const;
+  // No later request of its page is waited for.
+  [[nodiscard]] bool IsLatest(const ActionRequest& request) const;
+
+  // Nothing when the report is no answer. One that names the item of another request shows that
+  // its task was given to the wrong one, which is put right.
+  std::optional<Match> MatchReport(uint32_t taskId, const DetectedItem& report);
+  // A status names no object: it is about the item whose turn it is.
+  [[nodiscard]] std::optional<Match> MatchStatus(uint32_t taskId) const;
+
+ private:
+  std::optional<Match> MatchTaskReport(ActionRequest& holder, const DetectedItem& report);
+
+  std::list<ActionRequest> requests;
+};

@@ -1,0 +1,115 @@
+// The service's reports about objects. Each is the answer to an action that is waited for, or else
+// a new detection.
+
+#include <utility>
+
+#include "qvavmod/core/plugin.h"
+#include "qvavmod/core/report_items.h"
+#include "qvavmod/scanwizard/scan_page.h"
+
+namespace {
+
+void CountSkipped(CQAVStatisticsODSPage& page, const InfectionReport* report) {
+  ++page.counters.skippedCount;
+  if (report != nullptr) page.OnInfectionReport(*report, false);
+  page.UpdateCounters(false);
+}
+
+}  // namespace
+
+QvmaStatus QVMPropertiesDialog::OnInfectionMsg(const InfectionReport& report, bool inScanMessage) {
+  DetectedItem item = ItemOfInfection(report, inScanMessage);
+  if (RouteAnswer(report.taskId, item)) return QVMA_OK;
+  CQAVStatisticsODSPage* page = FindScanPage(report.taskId, false);
+  if (page == nullptr) return QVMA_E_FAILED;
+  if (report.reportKind == InfectionReport::kSkippedKind) {
+    CountSkipped(*page, &report);
+    return QVMA_OK;
+  }
+
+  const bool isDrive = IsDriveItem(item) || IsDriveLikeItem(item);
+  FileDetection(*page, std::move(item));
+  if (!page->closing && !page->pageDestroyed && report.taskId != kRealTimeTask) {
+    page->OnInfectionReport(report, isDrive);
+  }
+  return QVMA_OK;
+}
+
+QvmaStatus QVMPropertiesDialog::OnSpywareItemMsg(const SpywareItemReport& report) {
+  DetectedItem item = ItemOfSpyware(report);
+  if (RouteAnswer(report.taskId, item)) return QVMA_OK;
+  CQAVStatisticsODSPage* page = FindScanPage(report.taskId, false);
+  if (page == nullptr) return QVMA_E_FAILED;
+
+  if (!item.done && !item.statusReported) {
+    (IsRiskware(item.raw) ? page->riskwarePending : page->spywarePending) = true;
+  }
+  FileDetection(*page, std::move(item));
+  if (!page->closing) page->OnSpywareItem(report);
+  return QVMA_OK;
+}
+
+QvmaStatus QVMPropertiesDialog::OnItemActionStatusMsg(const ItemActionStatusRecord& record) {
+  CQAVStatisticsODSPage* page = FindScanPage(record.taskId, false);
+  if (page == nullptr) return QVMA_E_FAILED;
+  const std::optional<ActionQueue::Match> match = actionQueue.MatchStatus(record.taskId);
+  if (!match && !page->actionTaskRunning) {
+    CountSkipped(*page, nullptr);
+    return QVMA_OK;
+  }
+  DetectedItem* item = match ? page->allItems.Find(match->itemId) : nullptr;
+  if (item == nullptr) return QVMA_E_FAILED;
+  ApplyActionStatus(*item, record.code);
+  const DetectedItem answer = *item;
+  RouteItemResult(page->taskId, &answer);
+  return QVMA_OK;
+}
+
+QvmaStatus QVMPropertiesDialog::OnItemActionResultMsg(const ItemActionResultRecord& record) {
+  const bool ofItemAction = record.options == ScanOption::kItemAction;
+  DetectedItem answer = ItemOfActionResult(record);
+  if (ofItemAction && RouteAnswer(record.taskId, answer)) return QVMA_OK;
+  CQAVStatisticsODSPage* page = FindScanPage(record.taskId, false);
+  if (page == nullptr) return QVMA_E_FAILED;
+  if (ofItemAction) RouteItemResult(page->taskId, &answer);
+  if (!page->actionTaskRunning) CountSkipped(*page, &record.report);
+  return QVMA_OK;
+}
+
+bool QVMPropertiesDialog::RouteAnswer(uint32_t taskId, DetectedItem& report) {
+  const std::optional<ActionQueue::Match> match = actionQueue.MatchReport(taskId, report);
+  if (!match) return false;
+  report.id = match->itemId;
+  report.actionTaskId = taskId;
+  if (const CQAVStatisticsODSPage* page = GetPageOf(*match->request)) {
+    RouteItemResult(page->taskId, &report);
+  }
+  return true;
+}
+
+void QVMPropertiesDialog::RouteItemResult(uint32_t /*pageTaskId*/, const DetectedItem* /*answer*/) {
+}
+
+void QVMPropertiesDialog::FileDetection(CQAVStatisticsODSPage& page, DetectedItem item) {
+  if (page.taskId == kRealTimeTask) {
+    FileRealTimeDetection(page, std::move(item));
+  } else {
+    page.allItems.AddHead(std::move(item));
+  }
+}
+
+void QVMPropertiesDialog::FileRealTimeDetection(CQAVStatisticsODSPage& page, DetectedItem item) {
+  if (IsTrackingCookie(item)) return;
+  DetectedItemList& items = page.allItems;
+  if (page.itemsBusy) {
+    if (!realTimeIndex.IsRepeated(item, items)) realTimeIndex.Add(items.AddTail(std::move(item)));
+    return;
+  }
+  for (const DetectedItem& listed : items) {
+    if (listed.done) RouteItemResult(kRealTimeTask, &listed);
+  }
+  items.RemoveIf(&DetectedItem::done);
+  items.AddHead(std::move(item));
+  realTimeIndex.Rebuild(items);
+  page.itemsBusy = true;
+}

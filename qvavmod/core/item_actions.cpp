@@ -1,0 +1,105 @@
+// Asks the service to carry out the actions that the user has chosen.
+
+#include <algorithm>
+#include <utility>
+
+#include "qvavmod/core/plugin.h"
+#include "qvavmod/scanwizard/scan_page.h"
+
+namespace {
+
+// A target list carries one action, so items that are to get another must wait for their own.
+std::vector<const DetectedItem*> SelectTargets(const DetectedItemList& items) {
+  std::vector<const DetectedItem*> selected;
+  for (const DetectedItem& item : items) {
+    if (item.done || item.requestedAction == ACTION_NONE || item.objectName.IsEmpty()) continue;
+    if (selected.empty() || item.requestedAction == selected.front()->requestedAction) {
+      selected.push_back(&item);
+    }
+  }
+  return selected;
+}
+
+// The service knows an item only within the task that found it; any other goes by its path.
+bool GoesByPath(const DetectedItem& item, uint32_t taskId) {
+  return item.raw.Get(RawBlock::Word::FindingTask) != taskId &&
+         !(taskId == kRealTimeTask && IsSpywareType(item));
+}
+
+RequestedItem DescribeRequested(const DetectedItem& item, DetectedItemList& pageItems) {
+  RequestedItem requested{.objectName = item.objectName, .threatName = item.threatName};
+  const auto isNamed = [&](const DetectedItem& listed) { return requested.IsNamedBy(listed); };
+  // A list that comes through `DWCallback` may have ids of its own.
+  if (const DetectedItem* copy = pageItems.Find(item.id);
+      copy != nullptr && copy->objectName == item.objectName) {
+    requested.id = copy->id;
+  } else if (const auto named = std::ranges::find_if(pageItems, isNamed);
+             named != pageItems.end()) {
+    requested.id = named->id;
+  }
+  return requested;
+}
+
+}  // namespace
+
+bool QVMPropertiesDialog::ProcessActionRequest(const ActionContext& context, bool cancel) {
+  bool sent = false;
+  uiMailbox.Call([&] {
+    CQAVStatisticsODSPage* page = FindScanPage(context.taskId, true);
+    if (page == nullptr) {
+      RouteItemResult(context.taskId, nullptr);
+    } else if (cancel) {
+      actionQueue.GiveUp(page->taskId);
+      page->OnCloseRequest();
+    } else if (context.itemList != nullptr && !context.itemList->IsEmpty() && !shuttingDown) {
+      sent = SendItemAction(context, *page);
+    }
+  });
+  return sent;
+}
+
+bool QVMPropertiesDialog::SendItemAction(const ActionContext& context,
+                                         CQAVStatisticsODSPage& page) {
+  const DetectedItem& first = *context.itemList->GetHead();
+  const bool byPath = GoesByPath(first, context.taskId);
+  const std::optional<ScanTargetBuffer> targets =
+      byPath ? SelectedTargetsBuffer(context) : std::nullopt;
+  if (byPath && !targets) return false;
+
+  ActionRequest request{.pageTaskId = page.taskId,
+                        .pageItems = &page.allItems,
+                        .isTargetList = byPath,
+                        .sentAt = GetTickCount()};
+  for (const DetectedItem* item : byPath ? SelectTargets(*context.itemList) : std::vector{&first}) {
+    request.items.push_back(DescribeRequested(*item, page.allItems));
+  }
+  ActionRequest& queued = actionQueue.Add(std::move(request));
+  const std::pair marksBefore(page.actionTaskRunning, page.scanDone);
+  currentPage = &page;
+
+  const QvmaStatus status = targets                ? SendScanTargets(*targets, &page, true, {})
+                            : IsSpywareType(first) ? SendSingleScanRequest(&first, &page, {})
+                                                   : SendScanRequest(first, page);
+  if (status == QVMA_OK) return true;
+  std::tie(page.actionTaskRunning, page.scanDone) = marksBefore;
+  actionQueue.Withdraw(queued, status == QVMA_E_TIMEOUT || !QVMA_IS_ERROR(status));
+  return false;
+}
+
+std::optional<ScanTargetBuffer> QVMPropertiesDialog::SelectedTargetsBuffer(
+    const ActionContext& context) {
+  const std::vector<const DetectedItem*> items = SelectTargets(*context.itemList);
+  if (items.empty()) return std::nullopt;
+  ScanTargetBuffer buffer{.targetId = context.taskId};
+  ScanOptions options;
+  options.AddFlags(ScanOption::kTargets);
+  options.SetActionFlags(items.front()->requestedAction);
+  for (const DetectedItem* item : items) {
+    buffer.paths.push_back(item->objectName);
+    if (IsDriveItem(*item) || IsDriveLikeItem(*item)) options.AddFlags(ScanOption::kBootAreas);
+  }
+  buffer.options = options.GetFlags();
+  return buffer;
+}
+
+void QVMPropertiesDialog::NotifyActionsCompleted(const ActionContext& /*context*/) {}

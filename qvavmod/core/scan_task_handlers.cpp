@@ -1,0 +1,113 @@
+// The service's messages about the start, the course and the end of its tasks.
+
+#include "qvavmod/core/plugin.h"
+#include "qvavmod/scanwizard/scan_page.h"
+
+namespace {
+
+void ClearPendingMarks(CQAVStatisticsODSPage& page) {
+  page.spywarePending = false;
+  page.riskwarePending = false;
+}
+
+}  // namespace
+
+QvmaStatus QVMPropertiesDialog::OnScanStartedMsg(const ScanStartRecord& record) {
+  CQAVStatisticsODSPage* page = FindScanPage(record.taskId, true);
+  if (page == nullptr) return QVMA_E_FAILED;
+  ClearPendingMarks(*page);
+  return page->OnScanStarted(record, GetScanLabelPolicy() == 0);
+}
+
+QvmaStatus QVMPropertiesDialog::OnScanTaskStartedMsg(const ScanTaskStartRecord& record) {
+  if (record.options != ScanOption::kItemAction) {
+    CQAVStatisticsODSPage* page = FindScanPage(record.taskId, true);
+    if (page == nullptr) return QVMA_E_FAILED;
+    ClearPendingMarks(*page);
+    return page->OnScanTaskStarted(record);
+  }
+  const ActionRequest* request = actionQueue.Announce(record.taskId, std::nullopt, GetTickCount());
+  CQAVStatisticsODSPage* page = request != nullptr ? GetPageOf(*request) : nullptr;
+  if (page == nullptr) return QVMA_E_FAILED;
+  MarkItemsBusy(*page);
+  return page->OnScanTaskStarted(record);
+}
+
+QvmaStatus QVMPropertiesDialog::OnScanTaskInfoMsg(const ScanTaskInfoRecord& record) {
+  if (record.pageTaskId == kUnknownTask) {
+    CQAVStatisticsODSPage* page = FindScanPage(record.taskId, true);
+    return page != nullptr ? page->OnScanTaskInfo(record.taskId, record) : QVMA_E_FAILED;
+  }
+  const ActionRequest* request =
+      actionQueue.Announce(record.taskId, record.pageTaskId, GetTickCount());
+  CQAVStatisticsODSPage* page =
+      request != nullptr ? GetPageOf(*request) : FindScanPage(record.pageTaskId, true);
+  if (page == nullptr) return QVMA_E_FAILED;
+  MarkItemsBusy(*page);
+  return page->OnScanTaskInfo(record.pageTaskId, record);
+}
+
+// On the task-0 page the mark means that an alert runs. A task that is announced after its alert
+// has ended must not set it again, or no detection would raise the next one.
+void QVMPropertiesDialog::MarkItemsBusy(CQAVStatisticsODSPage& page) {
+  if (page.taskId != kRealTimeTask) page.itemsBusy = true;
+}
+
+QvmaStatus QVMPropertiesDialog::OnScanFinishedMsg(const ScanFinishedRecord& record) {
+  CQAVStatisticsODSPage* page = FindScanPage(record.taskId, false);
+  if (page != nullptr &&
+      (record.options != ScanOption::kItemAction || page->taskId == record.taskId)) {
+    page->OnScanFinished(&record);
+  }
+  EndActionTask(page, record.taskId);
+  return QVMA_OK;
+}
+
+QvmaStatus QVMPropertiesDialog::OnScanStatusMsg(const ScanStatisticsRecord& record) {
+  CQAVStatisticsODSPage* page = FindScanPage(record.taskId, false);
+  if (page != nullptr && page->actionTaskRunning) {
+    page->OnStatistics(&record);
+  } else if (page != nullptr && page->taskId == record.taskId) {
+    page->OnScanStatus(&record, true);
+  }
+  EndActionTask(page, record.taskId);
+  return QVMA_OK;
+}
+
+// The late end of an earlier action must not end the wait for the one that has followed it.
+void QVMPropertiesDialog::EndActionTask(CQAVStatisticsODSPage* page, uint32_t taskId) {
+  bool endsWait = false;
+  if (const ActionRequest* request = actionQueue.FindByTask(taskId)) {
+    endsWait = actionQueue.IsLatest(*request);
+    actionQueue.Remove(*request);
+  } else if (page != nullptr && page->taskId == taskId) {
+    endsWait = true;
+    actionQueue.GiveUp(taskId);
+  }
+  if (!endsWait || page == nullptr || !page->actionTaskRunning) return;
+  page->SetActionTaskRunning(false);
+  RouteItemResult(page->taskId, nullptr);
+}
+
+QvmaStatus QVMPropertiesDialog::OnScanProgressMsg(const ScanStatisticsRecord& record) {
+  CQAVStatisticsODSPage* page = FindScanPage(record.taskId, false);
+  if (page == nullptr) return QVMA_E_FAILED;
+  return page->closing ? QVMA_OK : page->OnProgress(record);
+}
+
+QvmaStatus QVMPropertiesDialog::OnScanProgressNoticeMsg(const ScanStatisticsRecord& record) {
+  return OnScanProgressMsg(record);
+}
+
+QvmaStatus QVMPropertiesDialog::OnScanObjectMsg(const ScanObjectRecord& record) {
+  CQAVStatisticsODSPage* page = FindScanPage(record.taskId, false);
+  if (page == nullptr) return QVMA_E_FAILED;
+  return page->closing ? QVMA_OK : page->OnScanObject(record);
+}
+
+QvmaStatus QVMPropertiesDialog::OnScanReportPathMsg(const ScanReportPathRecord& record) {
+  CQAVStatisticsODSPage* page = FindScanPage(record.taskId, false);
+  if (page == nullptr) return QVMA_E_FAILED;
+  page->reportPath = record.path;
+  return QVMA_OK;
+}
