@@ -87,7 +87,9 @@ bool QVMPropertiesDialog::RouteAnswer(uint32_t taskId, DetectedItem& report) {
   return true;
 }
 
-void QVMPropertiesDialog::RouteItemResult(uint32_t /*pageTaskId*/, const DetectedItem* /*answer*/) {
+void QVMPropertiesDialog::RouteItemResult(uint32_t pageTaskId, const DetectedItem* answer) {
+  if (pageTaskId == kRealTimeTask) return;
+  if (CQAVStatisticsODSPage* page = FindScanPage(pageTaskId, false)) page->UpdateItemResult(answer);
 }
 
 void QVMPropertiesDialog::FileDetection(CQAVStatisticsODSPage& page, DetectedItem item) {

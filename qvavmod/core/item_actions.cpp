@@ -102,4 +102,7 @@ std::optional<ScanTargetBuffer> QVMPropertiesDialog::SelectedTargetsBuffer(
   return buffer;
 }
 
-void QVMPropertiesDialog::NotifyActionsCompleted(const ActionContext& /*context*/) {}
+void QVMPropertiesDialog::NotifyActionsCompleted(const ActionContext& context) {
+  if (context.origin != ActionOrigin::ScanPage) return;
+  if (CQAVStatisticsODSPage* page = FindScanPage(context.taskId, false)) page->OnActionsCompleted();
+}

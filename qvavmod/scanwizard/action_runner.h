@@ -30,11 +30,12 @@ class ActionRunner {
 
   // The row, or the place in the list, of the item being worked on.
   [[nodiscard]] int GetCurrentRow() const { return currentRow; }
-  // kNoItem before the first request and after the end.
-  [[nodiscard]] ItemId GetCurrentItem() const;
+  // That of the last request, whether it went out or not; kNoItem before the first.
+  [[nodiscard]] ItemId GetCurrentItem() const { return currentItem; }
 
  private:
-  [[nodiscard]] bool SendFrom(int row);
+  bool SendFrom(int row);
+  [[nodiscard]] bool IsPassedOver(const DetectedItem& item) const;
   [[nodiscard]] bool Send(const DetectedItem& item) const;
   void MarkRow() const;
   void UnmarkRow() const;
@@ -45,5 +46,6 @@ class ActionRunner {
   int currentRow = 0;
   ActionContext context;
   std::vector<ItemId> walk;
+  ItemId currentItem = kNoItem;
   bool ended = false;
 };

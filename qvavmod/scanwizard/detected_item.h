@@ -77,6 +77,14 @@ inline constexpr int32_t kNoScore = -1;
 using ItemId = uint32_t;
 inline constexpr ItemId kNoItem = 0;
 
+// Why the wizard has no answer for an item.
+enum class Setback {
+  None,
+  NotSent,     // Its phase ended before its turn.
+  Unanswered,  // Its phase was stopped while its request was out.
+  ExclusionRefused,
+};
+
 struct DetectedItem {
   CString objectName;
   CString threatName;
@@ -96,6 +104,7 @@ struct DetectedItem {
   // Given by the first list that takes the item and kept by copies. Rows and requests name the item
   // by it, since positions shift and names repeat.
   ItemId id = kNoItem;
+  Setback setback = Setback::None;
 };
 
 // The kinds that the wizard walks through, in its order.

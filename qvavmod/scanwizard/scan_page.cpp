@@ -79,8 +79,10 @@ void CQAVStatisticsODSPage::OnCancelButton() {
     HandBack();
     return;
   }
+  const bool delivered = StopTask();
+  StopPhase();
   // A stop that was not delivered brings no end of the scan, so the user must be able to close.
-  if (StopTask() && !scanDone) {
+  if (delivered && !scanDone) {
     EnableCloseCommand(false);
     if (const Window cancel = GetDlgItem(IDCANCEL); cancel.IsVisible()) cancel.Enable(false);
   }
@@ -122,6 +124,21 @@ const MessageMap& CQAVStatisticsODSPage::GetMessageMap() const {
       on::Command<&Page::OnCancelButton>(IDCANCEL),
       on::Command<&Page::OnHelp>(IDHELP),
       on::Command<&Page::OnShowReport>(IDC_SCAN_SHOW_REPORT),
+      on::Command<&Page::OnBack>(IDC_SCAN_BACK),
+      on::Command<&Page::OnNext>(IDC_SCAN_NEXT),
+      on::Command<&Page::OnDeleteButton>(IDC_SCAN_DELETE),
+      on::Command<&Page::OnDeleteButton>(ID_ITEM_DELETE),
+      on::Command<&Page::OnDisinfectButton>(IDC_SCAN_DISINFECT),
+      on::Command<&Page::OnDisinfectButton>(ID_ITEM_DISINFECT),
+      on::Command<&Page::OnQuarantineButton>(IDC_SCAN_QUARANTINE),
+      on::Command<&Page::OnQuarantineButton>(ID_ITEM_QUARANTINE),
+      on::Command<&Page::OnRenameButton>(IDC_SCAN_RENAME),
+      on::Command<&Page::OnRenameButton>(ID_ITEM_RENAME),
+      on::Command<&Page::OnNoneButton>(IDC_SCAN_NONE),
+      on::Command<&Page::OnNoneButton>(ID_ITEM_NONE),
+      on::Command<&Page::ShowItemDetails>(ID_ITEM_DETAILS),
+      on::Notify<&Page::OnListClick, NMITEMACTIVATE>(NM_CLICK, IDC_SCAN_LIST),
+      on::Notify<&Page::OnListRightClick>(NM_RCLICK, IDC_SCAN_LIST),
   };
   static const MessageMap map{&CDialog::GetMessageMap(), kEntries};
   return map;
@@ -181,6 +198,7 @@ void CQAVStatisticsODSPage::OnDestroy() {
     pageDestroyed = true;
     StopTask();
   }
+  DiscardRunner();
   ReleaseResults();
   allItems.RemoveAll();
   autoVirusItems.RemoveAll();

@@ -10,6 +10,7 @@
 #include <memory>
 #include <optional>
 #include <span>
+#include <unordered_map>
 
 #include "framework/controls.h"
 #include "framework/dialog.h"
@@ -23,12 +24,16 @@
 #include "qvavmod/gui/report_list_ctrl.h"
 #include "qvavmod/gui/resource_handler.h"
 #include "qvavmod/gui/shell_paths.h"
+#include "qvavmod/resources/resource_ids.h"
+#include "qvavmod/scanwizard/action_runner.h"
 #include "qvavmod/scanwizard/detected_item_list.h"
+#include "qvavmod/scanwizard/item_choices.h"
+#include "qvavmod/scanwizard/item_results.h"
 #include "qvavmod/scanwizard/scan_counters.h"
 #include "qvavmod/scanwizard/scan_layout.h"
 #include "qvavmod/scanwizard/scan_outcome.h"
 #include "qvavmod/scanwizard/step_panel.h"
-#include "qvavmod/scanwizard/wizard_step.h"
+#include "qvavmod/scanwizard/wizard_walk.h"
 #include "sdk/qvma32.h"
 
 class QVMPropertiesDialog;
@@ -90,7 +95,14 @@ class CQAVStatisticsODSPage : public CDialog {
   QvmaStatus OnScanFinished(const ScanFinishedRecord* record);
   QvmaStatus OnScanStatus(const ScanStatisticsRecord* record, bool offerReport);
 
-  // The wizard.
+  // The wizard's action phases (action_phases.cpp).
+
+  // Takes the answer for an item, which finds it by its id, its action task or else its name. Null
+  // says that the task of the last request has ended, and only that gives true.
+  bool UpdateItemResult(const DetectedItem* answer);
+  // For the runner. The end of a phase may start the next one, or close the page.
+  void OnActionsCompleted();
+  void ShowActionProgress(const DetectedItem& item, int row, int count) const;
 
   // What the plug-in object's handlers read and write.
 
@@ -235,7 +247,91 @@ class CQAVStatisticsODSPage : public CDialog {
 
   bool reportAwaited = false;
 
-  // The wizard.
+  // The wizard's steps (wizard_steps.cpp). A step is shown and hidden while it is `wizardStep`.
+
+  void OnNext();
+  void OnBack();
+  [[nodiscard]] WalkFacts GetWalkFacts() const;
+  void ShowStep(bool show);
+  void ShowScanStep(bool show);
+  void ShowFinishStep(bool show);
+  void ShowSummary() const;
+  // The title and the marked label.
+  void ShowStepOf(ItemKind kind) const;
+  void EnableWalking(bool enable) const;
+  void OfferControl(int focusId, int defaultId) const;
 
   WizardStep wizardStep = STEP_SCAN;
+
+  // The wizard's lists (wizard_lists.cpp). A row's data word is the id of its item.
+
+  void ShowVirusStep(bool show) { ShowListStep(ItemKind::Virus, show); }
+  void ShowSpywareStep(bool show) { ShowListStep(ItemKind::Spyware, show); }
+  void ShowRiskwareStep(bool show) { ShowListStep(ItemKind::Riskware, show); }
+  void ShowSuspectedStep(bool show) { ShowListStep(ItemKind::Suspected, show); }
+  void ShowListStep(ItemKind kind, bool show);
+  void ShowResultStep(bool show);
+  void ShowList(bool show);
+  void PrepareList();
+  void FillList();
+  void LockRowOrder(bool lock);
+  [[nodiscard]] int GetActionColumn() const { return reportList.GetColumnCount() - 1; }
+  [[nodiscard]] DetectedItem* GetRowItem(int row);
+  void ShowResult(int row, const ResultCell& cell);
+  // In every row but those whose request is still to go out in the running phase.
+  void ShowResults();
+  void ShowTally() const;
+  void ApplyList();
+  static void ExcludeItem(DetectedItem& item);
+
+  // The action of each row that shows one. Its item gets it only when the list is applied.
+  std::unordered_map<ItemId, uint32_t> chosenActions;
+
+  // The action buttons, the item menu and the details (item_commands.cpp).
+
+  void OnDeleteButton() { RunItemCommand(IDC_SCAN_DELETE); }
+  void OnDisinfectButton() { RunItemCommand(IDC_SCAN_DISINFECT); }
+  void OnQuarantineButton() { RunItemCommand(IDC_SCAN_QUARANTINE); }
+  void OnRenameButton() { RunItemCommand(IDC_SCAN_RENAME); }
+  void OnNoneButton() { RunItemCommand(IDC_SCAN_NONE); }
+  [[nodiscard]] ChoiceRights ReadChoiceRights() const;
+  void ShowActionButtons(bool show) const;
+  // Does nothing unless the step offers the command to this user.
+  void RunItemCommand(int button);
+  void SetActionForSelection(uint32_t action);
+  void OnListClick(const NMITEMACTIVATE& click);
+  void OnListRightClick();
+  void ShapeItemMenu(HMENU menu) const;
+  void ShowItemDetails();
+  void ShowRowDetails(int row);
+
+  // The wizard's action phases.
+
+  void StartListPhase();
+  void PrepareResultSteps(bool show);
+  void CollectAutomaticItems(ItemKind kind, DetectedItemList& copies);
+  void StartPhase(ItemKind kind, DetectedItemList& items, bool automatic);
+  void AdvancePhase();
+  void StopPhase();
+  void DiscardRunner();
+  void ShowPosition(int row, int count) const;
+  // The item whose request went out last.
+  [[nodiscard]] DetectedItem* GetAwaitedItem();
+  [[nodiscard]] DetectedItem* FindAnsweredItem(const DetectedItem& answer);
+  void RefreshAutomaticCopy(const DetectedItem& item);
+  void ShowAnswer(const DetectedItem& item);
+  void OnRequestEnded();
+  void NoteItemsLeftBehind();
+  void AskForRestartIfDue();
+
+  struct Phase {
+    ItemKind kind = ItemKind::Virus;
+    bool automatic = false;
+    bool begun = false;  // The runner has been run.
+    bool stopped = false;
+  };
+
+  std::unique_ptr<ActionRunner> actionRunner;  // While a phase runs.
+  Phase phase;
+  ItemId stoppedItem = kNoItem;  // Its phase was stopped, and its task has not ended yet.
 };

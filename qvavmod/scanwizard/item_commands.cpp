@@ -1,0 +1,126 @@
+#include "qvavmod/scanwizard/scan_page.h"
+
+#include <algorithm>
+
+#include "framework/library.h"
+#include "qvavmod/core/installation.h"
+#include "qvavmod/core/plugin.h"
+#include "qvavmod/gui/message_box.h"
+#include "qvavmod/resources/resource_ids.h"
+#include "qvavmod/texts.h"
+
+namespace {
+
+// What stands before the text of a cell with an image.
+constexpr int kResultIndent = 19;
+
+void SetMenuItem(HMENU menu, int id, Text text, bool enabled = true) {
+  const auto command = static_cast<UINT>(id);
+  ModifyMenuA(menu, command, MF_BYCOMMAND | MF_STRING | (enabled ? MF_ENABLED : MF_GRAYED), command,
+              LoadText(text).GetString());
+}
+
+}  // namespace
+
+// Only what the step needs is asked for: one of the two waits for the policy manager.
+ChoiceRights CQAVStatisticsODSPage::ReadChoiceRights() const {
+  switch (KindOf(wizardStep)) {
+    case ItemKind::Virus: return {.quarantine = IsQuarantineFlagSet()};
+    case ItemKind::Suspected: return {};
+    default: return {.exclusion = GetPlugin().MayUseExtraAction()};
+  }
+}
+
+void CQAVStatisticsODSPage::ShowActionButtons(bool show) const {
+  for (const ItemCommand& command : GetItemCommands()) ShowItems({command.button}, false);
+  if (!show) return;
+  const ItemKind kind = KindOf(wizardStep);
+  const ChoiceRights rights = ReadChoiceRights();
+  for (const ItemCommand& command : GetItemCommands()) {
+    const std::optional<CommandOffer> offer = OfferOf(command.button, kind, rights);
+    if (!offer || !offer->place) continue;
+    const Window button = GetDlgItem(command.button);
+    button.MoveTo(GetDlgItem(*offer->place).GetRect().TopLeft());
+    button.SetText(LoadText(ChoiceLabel(offer->action, kind)));
+    button.Enable(offer->enabled);
+    ShowItems({command.button}, true);
+  }
+}
+
+void CQAVStatisticsODSPage::RunItemCommand(int button) {
+  if (!IsListStep(wizardStep)) return;
+  const std::optional<CommandOffer> offer = OfferOf(button, KindOf(wizardStep), ReadChoiceRights());
+  if (offer && offer->enabled) SetActionForSelection(offer->action);
+}
+
+void CQAVStatisticsODSPage::SetActionForSelection(uint32_t action) {
+  const CString label = LoadText(ChoiceLabel(action, KindOf(wizardStep)));
+  const int column = GetActionColumn();
+  Refusal worst = Refusal::None;
+  reportList.SetRedraw(false);
+  for (const int row : reportList.GetSelectedRows()) {
+    const DetectedItem* item = GetRowItem(row);
+    if (item == nullptr || HasResult(*item)) continue;
+    const Refusal refusal = CheckChoice(*item, action);
+    worst = std::max(worst, refusal);
+    if (refusal != Refusal::None) continue;
+    chosenActions[item->id] = action;
+    // The late answer to a stopped request may have left its failure here.
+    reportList.SetCellImage(row, column, ReportCell::kNoImage);
+    reportList.ClearCellLink(row, column);
+    reportList.SetItemText(row, column, label);
+  }
+  reportList.SetRedraw(true);
+  if (worst == Refusal::None) return;
+  CMessageBoxDialog(LoadText(RefusalText(worst, action)), LoadText(Text::ScanWizardTitle),
+                    MB_ICONHAND, *this)
+      .DoModal();
+}
+
+void CQAVStatisticsODSPage::OnListClick(const NMITEMACTIVATE& click) {
+  const std::optional<ListCell> place = reportList.SubItemHitTest(click.ptAction);
+  if (!place || place->column != GetActionColumn()) return;
+  const auto [row, column] = *place;
+  CRect rect;
+  if (reportList.GetCellImage(row, column) != static_cast<int>(RowImage::Failure) ||
+      !reportList.GetCellRect(row, column, LVIR_BOUNDS, rect)) {
+    return;
+  }
+  const int width = kResultIndent + reportList.GetStringWidth(reportList.GetItemText(row, column));
+  // Of several selected rows, the one that was clicked.
+  if (click.ptAction.x < rect.left + width ||
+      reportList.IsPointOnCellText(row, column, click.ptAction))
+    ShowRowDetails(row);
+}
+
+void CQAVStatisticsODSPage::OnListRightClick() {
+  if (reportList.GetFirstSelectedRow() == CListCtrl::kNoRow) return;
+  const MenuHandle menu(LoadMenuA(GetOwnModule(), MAKEINTRESOURCEA(IDR_ITEM_MENU)));
+  HMENU popup = GetSubMenu(menu.Get(), 0);
+  POINT pointer{};
+  if (popup == nullptr || GetCursorPos(&pointer) == FALSE) return;
+  ShapeItemMenu(popup);
+  TrackPopupMenu(popup, TPM_LEFTALIGN | TPM_RIGHTBUTTON, pointer.x, pointer.y, 0, GetSafeHwnd(),
+                 nullptr);
+}
+
+void CQAVStatisticsODSPage::ShapeItemMenu(HMENU menu) const {
+  const bool choosing = IsListStep(wizardStep);
+  const ItemKind kind = KindOf(wizardStep);
+  const ChoiceRights rights = choosing ? ReadChoiceRights() : ChoiceRights{};
+  for (const ItemCommand& command : GetItemCommands()) {
+    const std::optional<CommandOffer> offer = OfferOf(command.button, kind, rights);
+    if (choosing && offer) {
+      SetMenuItem(menu, command.menuItem, ChoiceLabel(offer->action, kind), offer->enabled);
+    } else {
+      DeleteMenu(menu, static_cast<UINT>(command.menuItem), MF_BYCOMMAND);
+    }
+  }
+  // With the actions gone, the separator is at the top.
+  if (!choosing) DeleteMenu(menu, 0, MF_BYPOSITION);
+  SetMenuItem(menu, ID_ITEM_DETAILS, Text::MenuDetails);
+}
+
+void CQAVStatisticsODSPage::ShowItemDetails() { ShowRowDetails(reportList.GetFirstSelectedRow()); }
+
+void CQAVStatisticsODSPage::ShowRowDetails(int /*row*/) {}

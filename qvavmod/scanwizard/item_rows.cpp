@@ -1,0 +1,89 @@
+#include "qvavmod/scanwizard/item_rows.h"
+
+#include <utility>
+
+#include "qvavmod/dialogs/malware_types.h"
+#include "qvavmod/gui/shell.h"
+#include "qvavmod/gui/web_addresses.h"
+#include "qvavmod/scanwizard/wizard_walk.h"
+#include "qvavmod/texts.h"
+
+namespace {
+
+constexpr int kNameWidth = 110;
+constexpr int kActionWidth = 100;
+
+constexpr std::pair<const char*, Text> kHiddenObjectPages[] = {
+    {"hidden file", Text::HiddenFileUrlFormat},
+    {"hidden process", Text::HiddenProcessUrlFormat},
+    {"hidden application", Text::HiddenApplicationUrlFormat},
+    {"hidden drive", Text::HiddenDriveUrlFormat},
+};
+
+CString WithoutColons(Text label) { return LoadText(label).Replaced(":", ""); }
+
+}  // namespace
+
+std::vector<ItemColumn> GetItemColumns(WizardStep step) {
+  const ItemColumn last{LoadText(IsListStep(step) ? Text::ColumnAction : Text::ColumnResult),
+                        kActionWidth};
+  if (KindOf(step) == ItemKind::Riskware) {
+    return {{WithoutColons(Text::LabelName), 2 * kNameWidth}, last};
+  }
+  if (step == STEP_VIRUS_LIST) {
+    return {{LoadText(Text::ColumnFile), kNameWidth},
+            {LoadText(Text::ColumnInfection), kNameWidth},
+            last};
+  }
+  const CString first = step == STEP_SUSPECTED_LIST ? LoadText(Text::ColumnSuspectedItem)
+                                                    : WithoutColons(Text::LabelName);
+  return {{first, kNameWidth}, {WithoutColons(Text::LabelType), kNameWidth}, last};
+}
+
+std::vector<NameCell> RowDescriber::Describe(const DetectedItem& item) {
+  std::vector<NameCell> cells;
+  cells.reserve(2);
+  if (IsSpywareType(item)) {
+    cells.push_back(DescribeThreat(item));
+    if (KindOf(step) == ItemKind::Spyware) cells.push_back({GetTypeName(item)});
+  } else {
+    const CString fileName = shellPaths.FindFileName(item.objectName).value_or(item.objectName);
+    if (step == STEP_SUSPECTED_LIST) {
+      cells.push_back({fileName, GetHiddenObjectLink(item.threatName, fileName)});
+      cells.push_back({item.threatName});
+    } else {
+      cells.push_back({fileName});
+      cells.push_back(DescribeThreat(item));
+    }
+  }
+  // The service writes the separators within an archive as "]".
+  cells.front().text = cells.front().text.Replaced("]", "\\");
+  return cells;
+}
+
+const CString& RowDescriber::GetText(Text id) {
+  const auto [place, isNew] = texts.try_emplace(id);
+  if (isNew) place->second = LoadText(id);
+  return place->second;
+}
+
+NameCell RowDescriber::DescribeThreat(const DetectedItem& item) {
+  const auto [place, isNew] = descriptionLinks.try_emplace(item.threatName);
+  if (isNew) place->second = BuildDescriptionUrl(item.threatName);
+  return {item.threatName, place->second};
+}
+
+CString RowDescriber::GetTypeName(const DetectedItem& item) {
+  const CString type = item.raw.Get(RawBlock::Field::Type);
+  const std::optional<Text> name = FindSpywareTypeName(type);
+  return name ? GetText(*name) : type;
+}
+
+CString RowDescriber::GetHiddenObjectLink(const CString& kind, const CString& fileName) {
+  for (const auto& [key, format] : kHiddenObjectPages) {
+    if (kind.EqualsNoCase(key)) {
+      return Format(GetText(format), PercentEncode(fileName), PercentEncode(GetUiLanguageName()));
+    }
+  }
+  return {};
+}
