@@ -1,0 +1,42 @@
+#include "qvavmod/resources/resource_ids.h"
+#include "tests/support/controls.h"
+#include "tests/support/module_host.h"
+#include "tests/support/screen.h"
+#include "tests/support/wait.h"
+#include "tests/support/window_finder.h"
+
+namespace {
+
+// Pictures of one scan while it runs and when it has ended.
+void ShowScan(test::ModuleHost& host, int menuItem, const CString& name) {
+  host.service.HoldScans();
+  host.SelectMenuItem(menuItem);
+  HWND page = test::WaitForWindowHolding(IDC_SCAN_STATUS);
+  REQUIRE(test::WaitUntil([&] { return test::TextOf(page, IDC_SCAN_SCANNED_COUNT) != "0"; }));
+  test::Snapshot(name + "-running", page);
+
+  host.service.ResumeScans();
+  REQUIRE(test::WaitUntil([&] { return test::TextOf(page, IDCANCEL) == "Close"; }));
+  test::Snapshot(name + "-finished", page);
+  test::Click(page, IDCANCEL);
+  REQUIRE(test::WaitUntilDestroyed(page));
+}
+
+}  // namespace
+
+TEST_CASE("scan page") {
+  test::ModuleHost host;
+  host.AddCleanFile("letter.txt");
+  host.Start();
+  ShowScan(host, standin::kMenuFullCheck, "scan-clean");
+
+  REQUIRE(standin::LayOutSamples(host.samplesFolder));
+  ShowScan(host, standin::kMenuFullCheck, "scan-full-check");
+  ShowScan(host, standin::kMenuSpyware, "scan-spyware");
+
+  host.installation.SetRiskwareExtension(false);
+  ShowScan(host, standin::kMenuRootkit, "scan-rootkit");
+  host.policy.Set(standin::policy::kVirusAction, standin::ACTION_DISINFECT);
+  host.service.SetSlowActionTime(0);
+  ShowScan(host, standin::kMenuHardDisks, "scan-hard-disks");
+}
