@@ -34,8 +34,9 @@ TEST_CASE("a gradient runs from end to end, with and without the system's functi
   REQUIRE(DrawGradient(across.dc, kArea, kFirst, kSecond, GradientDirection::LeftToRight));
   const std::pair<int, COLORREF> stops[] = {
       {0, kFirst}, {50, RGB(100, 50, 40)}, {99, RGB(2, 99, 40)}};
-  for (const auto& [position, colour] : stops) {
-    CAPTURE(position);
+  for (const auto& stop : stops) {
+    CAPTURE(stop.first);
+    const auto [position, colour] = stop;
     CHECK(down.Look().Count(colour, {0, position, 100, position + 1}) == 100);
     CHECK(across.Look().Count(colour, {position, 0, position + 1, 100}) == 100);
   }

@@ -85,8 +85,9 @@ TEST_CASE("a message box shows the icon of its flags") {
                                         {MB_ICONEXCLAMATION, IDB_WARNING},
                                         {MB_ICONHAND, IDB_ERROR},
                                         {MB_ICONQUESTION | MB_YESNOCANCEL, IDB_QUESTION}};
-  for (const auto& [flags, bitmapId] : cases) {
-    CAPTURE(flags);
+  for (const auto& expected : cases) {
+    CAPTURE(expected.first);
+    const auto [flags, bitmapId] = expected;
     CMessageBoxDialog box("", "", flags);
     REQUIRE(box.Create());
     CDibBitmap icon;

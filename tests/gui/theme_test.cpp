@@ -55,9 +55,9 @@ TEST_CASE("a theme colour is three numbers with commas between them") {
       {"1, 2", std::nullopt},
       {"", std::nullopt},
   };
-  for (const auto& [text, colour] : cases) {
-    CAPTURE(std::string(text));
-    CHECK(ParseThemeColour(text) == colour);
+  for (const auto& expected : cases) {
+    CAPTURE(std::string(expected.first));
+    CHECK(ParseThemeColour(expected.first) == expected.second);
   }
 }
 
