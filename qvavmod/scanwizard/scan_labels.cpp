@@ -1,6 +1,5 @@
 #include "qvavmod/scanwizard/scan_page.h"
 
-#include <ranges>
 #include <utility>
 
 #include "qvavmod/core/plugin.h"
@@ -143,10 +142,9 @@ void CQAVStatisticsODSPage::MarkStep(int id, const CString& text) const {
 }
 
 int CQAVStatisticsODSPage::GetLastStepLabel() const {
-  for (const StepPlace& place :
-       std::span(kStepPlaces).subspan(kFirstFinishPlace) | std::views::reverse) {
-    const Window label = GetDlgItem(place.label);
-    if (label.IsShown() && !label.GetText().IsEmpty()) return place.label;
+  for (size_t place = kStepPlaces.size() - 1; place >= kFirstFinishPlace; --place) {
+    const Window label = GetDlgItem(kStepPlaces[place].label);
+    if (label.IsShown() && !label.GetText().IsEmpty()) return label.GetId();
   }
   return kNoControl;
 }
