@@ -17,10 +17,12 @@ Bytes MenuText(const char* order, const char* label) {
   return standin::Text(Format("%s :: Quorvane Virus && Spyware Protection // %s", order, label));
 }
 
+// Five items are those without the rootkit scan, not just any five of a menu being rebuilt.
 bool WaitForMenu(const test::ModuleHost& host, size_t items, bool enabled) {
   return test::WaitUntil([&] {
     const std::vector<MenuItem> menu = host.session.Menu();
     return menu.size() == items &&
+           std::ranges::count(menu, kMenuRootkit, &MenuItem::order) == (items == 6 ? 1 : 0) &&
            std::ranges::all_of(menu, [&](const MenuItem& item) { return item.enabled == enabled; });
   });
 }
@@ -106,7 +108,6 @@ TEST_CASE("the menu follows the rights and rootkit policies both ways") {
 
   host.policy.Set(policy::kRootkitScan, 0);
   CHECK(WaitForMenu(host, 5, false));
-  CHECK_FALSE(host.session.FindItem(kMenuRootkit));
   host.policy.Set(policy::kConsoleRights, 2);
   CHECK(WaitForMenu(host, 5, true));
   host.policy.Set(policy::kRootkitScan, 1);

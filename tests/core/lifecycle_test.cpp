@@ -212,6 +212,16 @@ TEST_CASE("whichever library call fails, the module can be shut down") {
   }
 }
 
+TEST_CASE("shut-down ends a menu loop of the UI thread") {
+  test::ModuleHost host;
+  const auto before = LiveObjects();
+  host.Start();
+  HWND sheet = host.ShowSheet();
+  PostMessageA(sheet, WM_SYSCOMMAND, SC_KEYMENU, ' ');
+  REQUIRE(test::WaitUntil([] { return FindWindowA("#32768", nullptr) != nullptr; }));
+  CheckLeavesNothing(host, before);
+}
+
 TEST_CASE("a library that is freed while it runs stays in memory") {
   test::ModuleHost host;
   host.Start();

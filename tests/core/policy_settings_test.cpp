@@ -1,6 +1,7 @@
 #include <doctest/doctest.h>
 
 #include "qvavmod/core/policy_values.h"
+#include "qvavmod/scanwizard/scan_page.h"
 #include "tests/core/pretence.h"
 #include "tests/support/bus_log.h"
 #include "tests/support/linked_plugin.h"
@@ -170,6 +171,25 @@ TEST_CASE_FIXTURE(LinkedPlugin,
   CHECK(hasKind2(PolicyValue::Int(1), PolicyValue::Int(2)));
   CHECK_FALSE(hasKind2(PolicyValue::Int(1), PolicyValue::Int(3)));
   CHECK_FALSE(hasKind2(PolicyValue::Text("2"), PolicyValue::Int(2)));
+}
+
+TEST_CASE_FIXTURE(LinkedPlugin,
+                  "the statistics of a scan are written, however soon shut-down comes") {
+  Start();
+  CQAVStatisticsODSPage page(nullptr);
+  page.counters = {.scannedCount = 1,
+                   .incrementScanned = 2,
+                   .virusCount = 3,
+                   .incrementInfected = 4,
+                   .handled1 = 5,
+                   .incrementHandled1 = 6,
+                   .handled2 = 8,
+                   .handled3 = 7};
+  plugin.SaveStatisticsToPolicy(page);
+  REQUIRE(plugin.Shutdown());
+  for (int arc = 1; arc <= 8; ++arc) {
+    CHECK(policy.GetInt(Format("1.3.6.1.4.1.6627.12.2.112.13.%d", arc)) == arc);
+  }
 }
 
 TEST_CASE_FIXTURE(LinkedPlugin, "the small requests to the service, byte for byte") {
