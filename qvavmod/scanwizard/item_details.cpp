@@ -1,0 +1,89 @@
+#include "qvavmod/scanwizard/item_details.h"
+
+#include "qvavmod/dialogs/malware_types.h"
+#include "qvavmod/gui/shell_paths.h"
+#include "qvavmod/scanwizard/failure_reasons.h"
+#include "qvavmod/scanwizard/item_choices.h"
+#include "qvavmod/scanwizard/item_results.h"
+#include "qvavmod/scanwizard/wizard_walk.h"
+#include "qvavmod/texts.h"
+
+namespace {
+
+CString GetFolder(const DetectedItem& item, const CString& fileName) {
+  const ShellPaths shell;
+  std::optional<CString> folder = shell.RemoveFileSpec(item.objectName);
+  // Such an object lies in a container, whose name is the next element.
+  if (folder && IsActionImpossible(item)) folder = shell.RemoveFileSpec(*folder);
+  return folder.value_or(
+      item.objectName.Left(item.objectName.GetLength() - fileName.GetLength() - 1));
+}
+
+ItemDetails DescribeVirus(const DetectedItem& item, const CString& fileName, const CString& name) {
+  ItemDetails details;
+  details.objectName = fileName;
+  details.objectPath = GetFolder(item, fileName);
+  details.infectionName = name;
+  details.typeText =
+      IsSuspectedItem(item) ? item.detailText : LoadText(VirusTypeName(item.threatName));
+  details.noAction = IsActionImpossible(item);
+  return details;
+}
+
+ItemDetails DescribeSpyware(const DetectedItem& item, const CString& name, const CString& type) {
+  ItemDetails details;
+  if (HasSpywareFlag(item, SpywareFlag::kNameIsLocation)) {
+    details.objectPath = item.raw.Get(RawBlock::Field::Name);
+  }
+  details.infectionName = name;
+  details.typeText = type;
+  details.typeKey = item.raw.Get(RawBlock::Field::Type);
+  const auto score = static_cast<int32_t>(item.raw.Get(RawBlock::Word::Score));
+  details.scoreText = score == kNoScore ? CString(kBlankScore) : Format("%ld/10", score);
+  details.noAction = HasSpywareFlag(item, SpywareFlag::kNoAction);
+  return details;
+}
+
+bool IsFailedSpyware(const DetectedItem& item) {
+  return IsSpywareType(item) && (item.result & SpywareResult::kFailed) != 0;
+}
+
+CString GetResultText(const DetectedItem& item, Text rowText) {
+  if (rowText != Text::ActionFailed) return LoadText(rowText);
+  // The dots say that the row's text is a link. An object that was left as it is has no result.
+  return IsFailedSpyware(item) ? LoadText(rowText).Replaced("...", " ")
+                               : LoadText(Text::ActionNone);
+}
+
+Text GetReason(const DetectedItem& item) {
+  if (item.setback == Setback::ExclusionRefused) return Text::AlertExclusionFailed;
+  if (IsFailedSpyware(item)) return FailureReason(item.errorCode);
+  return FindObstacle(item).value_or(Text::ReasonActionFailed);
+}
+
+CString ExplainFailure(const DetectedItem& item) {
+  const Text reason = GetReason(item);
+  CString text = LoadText(reason) + DoneInsteadNote(item);
+  if (item.restartRequired && reason != Text::RestartNeeded) {
+    text += CString(" ") + LoadText(Text::RestartNeeded);
+  }
+  return text;
+}
+
+}  // namespace
+
+ItemDetails GetItemDetails(const DetectedItem& item, const CString& firstCell,
+                           const CString& secondCell, WizardStep step) {
+  const ItemKind kind = KindOf(step);
+  // The riskware lists have no column for the type.
+  const CString spywareType = kind == ItemKind::Riskware ? LoadText(Text::TypeRiskware) : secondCell;
+  ItemDetails details = IsSpywareType(item) ? DescribeSpyware(item, firstCell, spywareType)
+                                            : DescribeVirus(item, firstCell, secondCell);
+  const ResultCell result = DescribeResult(item);
+  details.actionText = LoadText(ChoiceLabel(item.requestedAction, kind));
+  details.resultText = GetResultText(item, result.text);
+  if (result.verdict == Verdict::Failed) details.reasonText = ExplainFailure(item);
+  details.suspected = IsSuspectedItem(item);
+  details.done = item.done;
+  return details;
+}

@@ -1,0 +1,33 @@
+// What the properties dialog tells of one item, as copies: the item and its page may go while the
+// dialog is open. No window is involved.
+#pragma once
+
+#include "framework/cstring.h"
+#include "qvavmod/scanwizard/detected_item.h"
+#include "qvavmod/scanwizard/wizard_step.h"
+
+// The score text of a spyware-type item that has no score.
+inline constexpr char kBlankScore[] = " ";
+
+struct ItemDetails {
+  CString objectName;
+  // The folder of a virus-type item, the full path of a spyware-type item.
+  CString objectPath;
+  CString infectionName;
+  // For a suspected item, the key of its stealth kind.
+  CString typeText;
+  CString typeKey;
+  CString actionText;
+  CString resultText;
+  // May hold the link marker.
+  CString reasonText;
+  // Empty for a virus-type item, and for no other.
+  CString scoreText;
+  bool suspected = false;
+  bool done = false;
+  bool noAction = false;
+};
+
+// `firstCell` and `secondCell` are the texts of the item's row in that step's list.
+[[nodiscard]] ItemDetails GetItemDetails(const DetectedItem& item, const CString& firstCell,
+                                         const CString& secondCell, WizardStep step);
