@@ -1,9 +1,9 @@
 #include "qvavmod/dialogs/infection_properties_dialog.h"
 
 #include "framework/path.h"
-#include "qvavmod/gui/dialog_look.h"
 #include "qvavmod/gui/shell.h"
 #include "qvavmod/gui/shell_paths.h"
+#include "qvavmod/gui/text_fit.h"
 #include "qvavmod/gui/web_addresses.h"
 #include "qvavmod/resources/resource_ids.h"
 #include "qvavmod/texts.h"
@@ -101,7 +101,8 @@ void CQAVInfectionPropertiesDialog::LayOutRows() {
 
 void CQAVInfectionPropertiesDialog::ShowSpywareRows() {
   Row(*this, kInfection).Show(Text::LabelName, details.infectionName);
-  if (details.scoreText != kBlankScore) Row(*this, kScore).Show(Text::LabelScore, details.scoreText);
+  if (details.scoreText != kBlankScore)
+    Row(*this, kScore).Show(Text::LabelScore, details.scoreText);
   FillTypeNameMap();
   descriptionText = DescribeSpywareType(typeTextMap, details.typeKey);
   Row(*this, kDescription).Show(Text::LabelDescription, descriptionText);
@@ -119,7 +120,7 @@ void CQAVInfectionPropertiesDialog::ShowIncludedIn() {
   const std::optional<CString> programs = FindBundledPrograms(bundleMap, details.infectionName);
   includedInText = programs.value_or("");
   const Row row(*this, kIncludedIn);
-  row.Show(Text::LabelIncludedIn, ShortenToFit(row.value, includedInText));
+  row.Show(Text::LabelIncludedIn, ShortenToLabel(row.value, includedInText));
   row.value.Show(programs.has_value());
 }
 

@@ -6,6 +6,7 @@
 
 #include "qvavmod/gui/dialog_look.h"
 #include "qvavmod/gui/resource_handler.h"
+#include "qvavmod/gui/text_fit.h"
 #include "qvavmod/gui/theme.h"
 #include "qvavmod/gui/web_addresses.h"
 #include "qvavmod/resources/resource_ids.h"
@@ -40,16 +41,6 @@ Answers GetAnswers(UINT flags) {
 bool Activates(int showCommand) {
   return showCommand != SW_SHOWNOACTIVATE && showCommand != SW_SHOWMINNOACTIVE &&
          showCommand != SW_SHOWNA;
-}
-
-// As a static with SS_EDITCONTROL and SS_NOPREFIX wraps it.
-int MeasureLabelHeight(const Window& label, int width) {
-  const CClientDC dc(label.GetSafeHwnd());
-  const ScopedSelection font(dc, label.GetFont());
-  const CString text = label.GetText();
-  CRect rect(0, 0, width, 0);
-  return DrawTextA(dc, text.GetString(), text.GetLength(), &rect,
-                   DT_CALCRECT | DT_WORDBREAK | DT_EDITCONTROL | DT_EXPANDTABS | DT_NOPREFIX);
 }
 
 void Enlarge(const Window& window, int dx, int dy) {
@@ -158,8 +149,9 @@ void CMessageBoxDialog::ShowText() {
 }
 
 int CMessageBoxDialog::MeasureMessageHeight(int width) const {
+  const Window label = GetDlgItem(IDC_MESSAGE_TEXT);
   return linkList.Exists() ? linkList.MeasureHeight(width)
-                           : MeasureLabelHeight(GetDlgItem(IDC_MESSAGE_TEXT), width);
+                           : MeasureWrappedHeight(label, label.GetText(), width);
 }
 
 void CMessageBoxDialog::GrowBy(int dx, int dy) {

@@ -5,6 +5,7 @@
 #include "framework/library.h"
 #include "qvavmod/core/installation.h"
 #include "qvavmod/core/plugin.h"
+#include "qvavmod/dialogs/infection_properties_dialog.h"
 #include "qvavmod/gui/message_box.h"
 #include "qvavmod/resources/resource_ids.h"
 #include "qvavmod/texts.h"
@@ -123,4 +124,10 @@ void CQAVStatisticsODSPage::ShapeItemMenu(HMENU menu) const {
 
 void CQAVStatisticsODSPage::ShowItemDetails() { ShowRowDetails(reportList.GetFirstSelectedRow()); }
 
-void CQAVStatisticsODSPage::ShowRowDetails(int /*row*/) {}
+void CQAVStatisticsODSPage::ShowRowDetails(int row) {
+  const DetectedItem* item = GetRowItem(row);
+  if (item == nullptr) return;
+  const ItemDetails details = GetItemDetails(*item, reportList.GetItemText(row, 0),
+                                             reportList.GetItemText(row, 1), wizardStep);
+  CQAVInfectionPropertiesDialog(*this, details).DoModal();
+}

@@ -48,6 +48,13 @@ bool IsFailedSpyware(const DetectedItem& item) {
   return IsSpywareType(item) && (item.result & SpywareResult::kFailed) != 0;
 }
 
+// An exclusion is never left in the item as a request.
+uint32_t GetChosenAction(const DetectedItem& item) {
+  const bool excluding =
+      item.result == RESULT_EXCLUDED || item.setback == Setback::ExclusionRefused;
+  return excluding ? ACTION_EXCLUDE : item.requestedAction;
+}
+
 CString GetResultText(const DetectedItem& item, Text rowText) {
   if (rowText != Text::ActionFailed) return LoadText(rowText);
   // The dots say that the row's text is a link. An object that was left as it is has no result.
@@ -76,14 +83,17 @@ ItemDetails GetItemDetails(const DetectedItem& item, const CString& firstCell,
                            const CString& secondCell, WizardStep step) {
   const ItemKind kind = KindOf(step);
   // The riskware lists have no column for the type.
-  const CString spywareType = kind == ItemKind::Riskware ? LoadText(Text::TypeRiskware) : secondCell;
+  const CString spywareType =
+      kind == ItemKind::Riskware ? LoadText(Text::TypeRiskware) : secondCell;
   ItemDetails details = IsSpywareType(item) ? DescribeSpyware(item, firstCell, spywareType)
                                             : DescribeVirus(item, firstCell, secondCell);
   const ResultCell result = DescribeResult(item);
-  details.actionText = LoadText(ChoiceLabel(item.requestedAction, kind));
+  const bool failed = result.verdict == Verdict::Failed;
+  details.actionText = LoadText(ChoiceLabel(GetChosenAction(item), kind));
   details.resultText = GetResultText(item, result.text);
-  if (result.verdict == Verdict::Failed) details.reasonText = ExplainFailure(item);
+  if (failed) details.reasonText = ExplainFailure(item);
   details.suspected = IsSuspectedItem(item);
-  details.done = item.done;
+  // A row that says "failed" has an explanation, also when the service never had a part in it.
+  details.done = item.done || (failed && IsResultStep(step));
   return details;
 }

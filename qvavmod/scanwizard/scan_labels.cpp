@@ -5,6 +5,7 @@
 #include "qvavmod/core/plugin.h"
 #include "qvavmod/gui/dialog_look.h"
 #include "qvavmod/gui/drive_paths.h"
+#include "qvavmod/gui/text_fit.h"
 #include "qvavmod/resources/resource_ids.h"
 #include "qvavmod/texts.h"
 

@@ -2,12 +2,9 @@
 
 #include <algorithm>
 
-#include "framework/multibyte.h"
 #include "qvavmod/texts.h"
 
 namespace {
-
-constexpr char kEllipsis[] = "...";
 
 // The number that a step's name carries; 0 for the steps that never move or have none.
 int UsualNumber(Text step) {
@@ -26,13 +23,4 @@ CString GetStepName(Text step, int label) {
   if (UsualNumber(step) == 0 || place == kStepPlaces.end()) return LoadText(step);
   const auto number = place - kStepPlaces.begin() + 1;
   return LoadText(step).Replaced(Format("%d", UsualNumber(step)), Format("%d", number));
-}
-
-CString ShortenToFit(const CString& text, const std::function<bool(const CString&)>& fits) {
-  if (text.IsEmpty() || fits(text)) return text;
-  std::string_view start = text;
-  while (start.size() > CharacterSize(text, 0) && !fits(CString(start) + kEllipsis)) {
-    start = CutToBytes(start, start.size() - 1);
-  }
-  return CString(start) + kEllipsis;
 }

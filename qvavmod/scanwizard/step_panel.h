@@ -3,7 +3,6 @@
 
 #include <array>
 #include <cstddef>
-#include <functional>
 
 #include "framework/cstring.h"
 #include "qvavmod/resources/resource_ids.h"
@@ -26,7 +25,3 @@ inline constexpr std::array<StepPlace, 6> kStepPlaces = {{
 
 // The name of a step, such as `Text::StepSpyware`, with the number of the place `label`.
 [[nodiscard]] CString GetStepName(Text step, int label);
-
-// The text when it fits; else its longest start that fits with "...", of one character at least.
-[[nodiscard]] CString ShortenToFit(const CString& text,
-                                   const std::function<bool(const CString&)>& fits);

@@ -1,5 +1,6 @@
 #include <vector>
 
+#include "qvavmod/gui/text_fit.h"
 #include "qvavmod/scanwizard/detected_item_list.h"
 #include "qvavmod/scanwizard/scan_counters.h"
 #include "qvavmod/scanwizard/scan_outcome.h"
