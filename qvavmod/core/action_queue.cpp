@@ -39,6 +39,11 @@ bool HasReport(const ActionRequest& request) {
   return std::ranges::any_of(request.items, &RequestedItem::reported);
 }
 
+// Real-time scanning reports an object each time that it is touched, also during its action.
+bool IsFoundAgain(const DetectedItem& listed, const DetectedItem& report) {
+  return !report.done && !report.restartRequired && (report.result == RESULT_NONE || listed.done);
+}
+
 ActionQueue::Match TakeReport(const ActionRequest& request, RequestedItem& item) {
   item.reported = true;
   return {&request, item.id};
@@ -77,6 +82,12 @@ void ActionQueue::GiveUp(uint32_t pageTaskId) {
 void ActionQueue::ForgetPage(const DetectedItemList& pageItems) {
   for (ActionRequest& request : requests) {
     if (request.pageItems == &pageItems) request.pageItems = nullptr;
+  }
+}
+
+void ActionQueue::ForgetItem(ItemId id) {
+  for (ActionRequest& request : requests) {
+    if (request.items.size() == 1 && request.items.front().id == id) request.pageItems = nullptr;
   }
 }
 
@@ -122,8 +133,9 @@ std::optional<ActionQueue::Match> ActionQueue::MatchReport(uint32_t taskId,
   for (ActionRequest& request : requests) {
     if (request.pageTaskId != taskId || request.givenUp) continue;
     RequestedItem* item = FindNamed(request, report);
-    if (item != nullptr && request.pageItems != nullptr &&
-        request.pageItems->Find(item->id) != nullptr) {
+    if (item == nullptr || request.pageItems == nullptr) continue;
+    const DetectedItem* listed = request.pageItems->Find(item->id);
+    if (listed != nullptr && !(taskId == kRealTimeTask && IsFoundAgain(*listed, report))) {
       return TakeReport(request, *item);
     }
   }

@@ -48,6 +48,8 @@ class ActionQueue {
   void GiveUp(uint32_t pageTaskId);
   // The page is going. Its requests keep their turn, since their tasks are still to come.
   void ForgetPage(const DetectedItemList& pageItems);
+  // The same for one item that is leaving its page.
+  void ForgetItem(ItemId id);
 
   // Gives the task to the oldest waiting request; null without one. Only the task of a target list
   // is announced with the task of its page.

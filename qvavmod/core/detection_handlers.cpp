@@ -60,6 +60,8 @@ QvmaStatus QVMPropertiesDialog::OnItemActionStatusMsg(const ItemActionStatusReco
   DetectedItem* item = match ? page->allItems.Find(match->itemId) : nullptr;
   if (item == nullptr) return QVMA_E_FAILED;
   ApplyActionStatus(*item, record.code);
+  // It says nothing of the object, so the alert has no result to show yet.
+  if (page->taskId == kRealTimeTask && record.code == 0) return RouteAlertActivity(record.taskId);
   const DetectedItem answer = *item;
   RouteItemResult(page->taskId, &answer);
   return QVMA_OK;
@@ -88,8 +90,11 @@ bool QVMPropertiesDialog::RouteAnswer(uint32_t taskId, DetectedItem& report) {
 }
 
 void QVMPropertiesDialog::RouteItemResult(uint32_t pageTaskId, const DetectedItem* answer) {
-  if (pageTaskId == kRealTimeTask) return;
-  if (CQAVStatisticsODSPage* page = FindScanPage(pageTaskId, false)) page->UpdateItemResult(answer);
+  if (pageTaskId == kRealTimeTask) {
+    RouteAlertResult(answer);
+  } else if (CQAVStatisticsODSPage* page = FindScanPage(pageTaskId, false)) {
+    page->UpdateItemResult(answer);
+  }
 }
 
 void QVMPropertiesDialog::FileDetection(CQAVStatisticsODSPage& page, DetectedItem item) {
@@ -107,11 +112,9 @@ void QVMPropertiesDialog::FileRealTimeDetection(CQAVStatisticsODSPage& page, Det
     if (!realTimeIndex.IsRepeated(item, items)) realTimeIndex.Add(items.AddTail(std::move(item)));
     return;
   }
-  for (const DetectedItem& listed : items) {
-    if (listed.done) RouteItemResult(kRealTimeTask, &listed);
-  }
+  // Items are left only by an alert that could not be shown.
   items.RemoveIf(&DetectedItem::done);
-  items.AddHead(std::move(item));
   realTimeIndex.Rebuild(items);
-  page.itemsBusy = true;
+  if (!realTimeIndex.IsRepeated(item, items)) realTimeIndex.Add(items.AddHead(std::move(item)));
+  ShowDetectionAlert(&page);
 }

@@ -23,9 +23,11 @@ void DetectionIndex::Add(const DetectedItem& item) {
 }
 
 bool DetectionIndex::IsRepeated(const DetectedItem& item, DetectedItemList& list) const {
-  const auto isListed = [&list](const auto& index, const CString& key) {
+  const auto isListed = [&](const auto& index, const CString& key) {
     const auto entry = index.find(key);
-    return entry != index.end() && list.Find(entry->second) != nullptr;
+    const DetectedItem* listed = entry != index.end() ? list.Find(entry->second) : nullptr;
+    // What was dealt with and is found again has come back.
+    return listed != nullptr && (!listed->done || item.done);
   };
   return isListed(byObject, item.objectName) || isListed(byCategory, CategoryKey(item));
 }

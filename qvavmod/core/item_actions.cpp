@@ -44,17 +44,25 @@ RequestedItem DescribeRequested(const DetectedItem& item, DetectedItemList& page
 
 bool QVMPropertiesDialog::ProcessActionRequest(const ActionContext& context, bool cancel) {
   bool sent = false;
+  bool cancelAlertAction = false;
   uiMailbox.Call([&] {
     CQAVStatisticsODSPage* page = FindScanPage(context.taskId, true);
     if (page == nullptr) {
       RouteItemResult(context.taskId, nullptr);
     } else if (cancel) {
       actionQueue.GiveUp(page->taskId);
-      page->OnCloseRequest();
+      // The task-0 page is never closed: it holds the detections that are still to be shown.
+      if (page->taskId == kRealTimeTask) {
+        cancelAlertAction = page->actionTaskRunning;
+      } else {
+        page->OnCloseRequest();
+      }
     } else if (context.itemList != nullptr && !context.itemList->IsEmpty() && !shuttingDown) {
       sent = SendItemAction(context, *page);
     }
   });
+  // From the caller's thread, since a service that has let an action time out may not answer this.
+  if (cancelAlertAction) SendCancelScan(kRealTimeTask);
   return sent;
 }
 
@@ -73,6 +81,8 @@ bool QVMPropertiesDialog::SendItemAction(const ActionContext& context,
   for (const DetectedItem* item : byPath ? SelectTargets(*context.itemList) : std::vector{&first}) {
     request.items.push_back(DescribeRequested(*item, page.allItems));
   }
+  if (page.taskId == kRealTimeTask)
+    NoteAlertRequest(request.items.front().id, first.requestedAction);
   ActionRequest& queued = actionQueue.Add(std::move(request));
   const std::pair marksBefore(page.actionTaskRunning, page.scanDone);
   currentPage = &page;

@@ -32,6 +32,7 @@
 
 class CBrowseForFolder;
 class CPluginBusModule;
+class CQAVMalwareAlertDialog;
 class CQAVStatisticsODSPage;
 class CQAVUpdatesPage;
 
@@ -219,7 +220,23 @@ class QVMPropertiesDialog : public CPropertySheet {
   // UI thread. Tells the page of the context's task that its runner has ended.
   void NotifyActionsCompleted(const ActionContext& context);
 
-  // The alert and the restart prompt (alert_threads.cpp).
+  // The alert and the restart prompt (alert_threads.cpp). UI thread.
+
+  bool ShowDetectionAlert(CQAVStatisticsODSPage* page);
+  void OnRestartPromptMsg();
+  bool StartQuestionThread();
+  // The alert's thread holds it too, and deletes it when its last run has ended.
+  [[nodiscard]] CQAVMalwareAlertDialog* GetAlertDialog() const { return alertDialog.get(); }
+  void SetAlertDialog(std::shared_ptr<CQAVMalwareAlertDialog> dialog) {
+    alertDialog = std::move(dialog);
+  }
+  void DeleteAlertDialog() { alertDialog.reset(); }
+
+  // The same, for their own threads. Only the first waits for the UI thread.
+
+  void MarkAlertItemDone(ItemId id);
+  void CloseAlertWaitBox();
+  [[nodiscard]] bool IsRestartPromptShowing() const { return restartPromptCount > 0; }
 
  protected:
   [[nodiscard]] const MessageMap& GetMessageMap() const override;
@@ -328,6 +345,7 @@ class QVMPropertiesDialog : public CPropertySheet {
   std::deque<ScanPageEntry> scanPages;  // The newest first.
   std::shared_ptr<CQAVStatisticsODSPage> task0Page;
   CQAVStatisticsODSPage* currentPage = nullptr;
+  bool currentPageClosed = false;  // There has been a current page, though it may have gone.
   KernelHandle instanceMutex;
   std::vector<CString> recentTargets;
   size_t recentTargetCount = 0;
@@ -405,4 +423,20 @@ class QVMPropertiesDialog : public CPropertySheet {
   ActionQueue actionQueue;
 
   // The alert and the restart prompt.
+
+  void AlertThreadProc(CQAVMalwareAlertDialog& alert, DetectedItemList* list, DetectedItem first);
+  void QuestionThreadProc(const Window& sheet);
+  // Gives the item of the next run, or ends the alert.
+  std::optional<DetectedItem> EndAlertRun(ItemId shown, int result);
+  [[nodiscard]] DetectedItem* FindAlertItem(ItemId id) const;
+  void NoteAlertRequest(ItemId id, uint32_t action);
+  // Null: no further answer will come to the latest request.
+  void RouteAlertResult(const DetectedItem* answer);
+  QvmaStatus RouteAlertActivity(uint32_t taskId);
+
+  std::shared_ptr<CQAVMalwareAlertDialog> alertDialog;
+  ItemId alertRequestItem = kNoItem;
+  std::atomic<int> restartPromptCount = 0;
+  WorkerThread alertThread;
+  WorkerThread questionThread;
 };

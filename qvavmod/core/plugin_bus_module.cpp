@@ -60,6 +60,11 @@ void Take(QVMPropertiesDialog& plugin, QvmaMessage message) {
   });
 }
 
+void TakeRestartRequest(QVMPropertiesDialog& plugin, QvmaMessage /*message*/) {
+  if (!plugin.IsReady()) return;
+  plugin.GetUiMailbox().PostWhenRoom([&plugin] { plugin.OnRestartPromptMsg(); });
+}
+
 void TakeScanCommand(QVMPropertiesDialog& plugin, QvmaMessage message) {
   if (const auto command = Decode<DecodeScanCommand>(message)) plugin.OnScanCommand(*command);
 }
@@ -93,6 +98,7 @@ using Plugin = QVMPropertiesDialog;
 constexpr Route kRoutes[] = {
     {MSG_POLICY_CHANGED, When::Always, TakePolicyChange, QVMA_E_UNKNOWN_MESSAGE},
     {MSG_CONSOLE_MENU_ITEM_SELECTED, When::Ready, TakeMenuSelection},
+    {MSG_RESTART_PROMPT, When::Always, TakeRestartRequest},
     {MSG_START_SCAN_COMMAND, When::Ready, TakeScanCommand},
     {MSG_SCAN_STARTED, When::Ready, Take<DecodeScanStart, &Plugin::OnScanStartedMsg>},
     {MSG_SCAN_TASK_STARTED, When::Ready, Take<DecodeScanTaskStart, &Plugin::OnScanTaskStartedMsg>},

@@ -98,7 +98,10 @@ void QVMPropertiesDialog::RetirePage(std::shared_ptr<CQAVStatisticsODSPage> page
   actionQueue.ForgetPage(page->allItems);
   page->ClosePage();
   // Only now, since a page that stops its task makes itself the current one.
-  if (currentPage == page.get()) currentPage = nullptr;
+  if (currentPage == page.get()) {
+    currentPage = nullptr;
+    currentPageClosed = true;
+  }
   DeleteLater(std::move(page));
 }
 

@@ -102,12 +102,17 @@ QvmaStatus QVMPropertiesDialog::OnScanProgressNoticeMsg(const ScanStatisticsReco
 QvmaStatus QVMPropertiesDialog::OnScanObjectMsg(const ScanObjectRecord& record) {
   CQAVStatisticsODSPage* page = FindScanPage(record.taskId, false);
   if (page == nullptr) return QVMA_E_FAILED;
+  if (page->taskId == kRealTimeTask && record.taskId != kRealTimeTask) {
+    return RouteAlertActivity(record.taskId);
+  }
   return page->closing ? QVMA_OK : page->OnScanObject(record);
 }
 
 QvmaStatus QVMPropertiesDialog::OnScanReportPathMsg(const ScanReportPathRecord& record) {
   CQAVStatisticsODSPage* page = FindScanPage(record.taskId, false);
   if (page == nullptr) return QVMA_E_FAILED;
-  page->reportPath = record.path;
+  const bool ofAlertAction =
+      alertDialog && page->taskId == kRealTimeTask && page->GetCurrentTaskId() == record.taskId;
+  if (!ofAlertAction) page->reportPath = record.path;
   return QVMA_OK;
 }

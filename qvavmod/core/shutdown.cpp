@@ -41,7 +41,7 @@ bool QVMPropertiesDialog::Shutdown() {
 
 // Every thread of the module but those of start-up, the policy worker, the pump and the UI.
 std::vector<WorkerThread*> QVMPropertiesDialog::GetDialogThreads() {
-  std::vector<WorkerThread*> threads{&commandThread};
+  std::vector<WorkerThread*> threads{&commandThread, &alertThread, &questionThread};
   return threads;
 }
 

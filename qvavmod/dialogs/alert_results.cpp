@@ -1,15 +1,12 @@
 #include "qvavmod/dialogs/alert_results.h"
 
+#include "qvavmod/scanwizard/failure_reasons.h"
 #include "qvavmod/texts.h"
 
 namespace {
 
 constexpr UINT kGood = MB_ICONINFORMATION;
 constexpr UINT kBad = MB_ICONEXCLAMATION;
-
-// Only a failed status gives an item an error code. Its result may then be the failed bit, which
-// has the value of RESULT_DELETED.
-bool HasFailedStatus(const DetectedItem& item) { return item.errorCode != 0; }
 
 bool HasQuarantinedFlag(const DetectedItem& item) {
   return (item.actionFlags & ActionFlag::kQuarantined) != 0;
@@ -26,13 +23,8 @@ uint32_t ResultFor(const DetectedItem& item, const DetectedItem& answer) {
 
 Text VirusFailureReason(const DetectedItem& item) {
   const bool disinfecting = item.requestedAction == ACTION_DISINFECT;
-  if (IsActionImpossible(item)) return Text::ReasonNoActionPossible;
-  if (IsUntouchableKind(item)) return Text::ReasonObjectKind;
-  if (disinfecting && IsDisinfectionImpossible(item)) return Text::ReasonCannotDisinfect;
-  if ((item.itemFlags & ItemFlag::kHidden) != 0 && !IsSuspectedItem(item)) {
-    return Text::ReasonHiddenObject;
-  }
-  return disinfecting ? Text::ReasonDisinfectionFailed : Text::ReasonActionFailed;
+  return FindObstacle(item).value_or(disinfecting ? Text::ReasonDisinfectionFailed
+                                                  : Text::ReasonActionFailed);
 }
 
 AlertResult DescribeVirusSuccess(const DetectedItem& item) {
@@ -51,7 +43,6 @@ AlertResult DescribeVirusSuccess(const DetectedItem& item) {
 
 AlertResult DescribeVirusFailure(const DetectedItem& item) {
   AlertResult result{{VirusFailureReason(item)}, kBad};
-  if (HasFailedStatus(item)) return result;
   if (item.result == RESULT_DELETED) result.sentences.push_back(Text::DeletedInstead);
   if (item.result == RESULT_RENAMED) result.sentences.push_back(Text::RenamedInstead);
   return result;
@@ -68,7 +59,8 @@ AlertResult DescribeSpywareAnswer(const DetectedItem& item) {
 }  // namespace
 
 void TakeOverAnswer(DetectedItem& item, const DetectedItem& answer) {
-  if (!HasFailedStatus(item)) item.result = ResultFor(item, answer);
+  const bool hasFailed = IsSpywareType(item) && item.result == SpywareResult::kFailed;
+  if (!hasFailed) item.result = ResultFor(item, answer);
   item.threatName = answer.threatName;
   item.statusReported = answer.statusReported;
   item.restartRequired = item.restartRequired || answer.restartRequired;
@@ -79,7 +71,6 @@ void TakeOverAnswer(DetectedItem& item, const DetectedItem& answer) {
 
 bool IsActionSucceeded(const DetectedItem& item) {
   constexpr uint32_t kSpywareQuarantined = SpywareResult::kQuarantined | SpywareResult::kFailed;
-  if (HasFailedStatus(item)) return false;
   switch (item.requestedAction) {
     case ACTION_DISINFECT: return item.result == RESULT_DISINFECTED;
     case ACTION_DELETE: return item.result == RESULT_DELETED;

@@ -13,7 +13,7 @@ struct AlertResult {
   UINT icon = MB_ICONEXCLAMATION;
 };
 
-// The item is done afterwards. A failure that the service has reported for it stays one.
+// The item is done afterwards. A spyware-type item that has failed stays so.
 void TakeOverAnswer(DetectedItem& item, const DetectedItem& answer);
 
 [[nodiscard]] bool IsActionSucceeded(const DetectedItem& item);

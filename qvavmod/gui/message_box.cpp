@@ -70,6 +70,20 @@ void CMessageBoxDialog::SetText(const CString& replacement) {
   Update();
 }
 
+void CMessageBoxDialog::SetMessage(const CString& replacement, UINT newFlags) {
+  flags = newFlags;
+  SetIconBitmapFromFlags();
+  if (Exists()) {
+    if (picture.Exists() && bitmapId != 0) {
+      picture.SetBitmap(bitmapId, 0, kMagentaKey, kPictureLeft | kPictureTop);
+      picture.Send(WM_SIZE);
+    }
+    picture.Show(bitmapId != 0);
+    SetUpButtons();
+  }
+  SetText(replacement);
+}
+
 const MessageMap& CMessageBoxDialog::GetMessageMap() const {
   static constexpr MessageEntry kEntries[] = {
       on::Command<&CMessageBoxDialog::OnFirstButton>(IDC_MESSAGE_FIRST_BUTTON),

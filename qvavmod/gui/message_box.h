@@ -22,6 +22,8 @@ class CMessageBoxDialog : public CDialog {
 
   // Also while the box is shown.
   void SetText(const CString& replacement);
+  // Turns the box that is shown into another, with the icon and the buttons of `newFlags`.
+  void SetMessage(const CString& replacement, UINT newFlags);
 
  protected:
   [[nodiscard]] const MessageMap& GetMessageMap() const override;

@@ -232,4 +232,6 @@ void CQAVStatisticsODSPage::NoteItemsLeftBehind() {
   }
 }
 
-void CQAVStatisticsODSPage::AskForRestartIfDue() { restartPromptPending = false; }
+void CQAVStatisticsODSPage::AskForRestartIfDue() {
+  if (std::exchange(restartPromptPending, false)) GetPlugin().StartQuestionThread();
+}

@@ -165,7 +165,7 @@ bool CQAVStatisticsODSPage::StopTask() {
 
 void CQAVStatisticsODSPage::HandBack() {
   itemsBusy = false;
-  restartPromptPending = false;
+  AskForRestartIfDue();
   GetPlugin().RemoveScanPage(this);
 }
 

@@ -124,8 +124,9 @@ void ConsoleWindow::OnRestoreSamples() {
 }
 
 void ConsoleWindow::OnAskRestart() {
-  Log(neighbours.service.AskForRestart() ? "The service asked for a restart."
-                                         : "The module did not take the request for a restart.");
+  Log(neighbours.service.AskForRestart()
+          ? "The service asked for a restart. The module prompts once it has sent an action."
+          : "The module did not take the request for a restart.");
 }
 
 void ConsoleWindow::OnHelp() {
