@@ -45,6 +45,7 @@ bool CQAVInfectionPropertiesDialog::OnInitDialog() {
   BindThemedFrame(headerFrame, IDC_PROPERTIES_FRAME, *this);
   linkFont = CopyFontUnderlined(infectionLink.GetFont());
   infectionLink.SetFont(linkFont.Get());
+  if (IsLink(pathLink)) pathLink.SetFont(linkFont.Get());
   SetThemeWindowIcons(*this);
 
   SetText(LoadText(Text::PropertiesTitle));

@@ -54,6 +54,7 @@ class CQAVInfectionPropertiesDialog : public CDialog {
   void ShowVirusRows();
   void ShowOutcome();
   void ShowReason();
+  void FitToRows();
 
   void OnSendSampleClicked() {}
   void OnHelpButton();

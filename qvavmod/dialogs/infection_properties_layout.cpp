@@ -1,5 +1,7 @@
 #include "qvavmod/dialogs/infection_properties_dialog.h"
 
+#include <algorithm>
+
 #include "framework/path.h"
 #include "qvavmod/gui/shell.h"
 #include "qvavmod/gui/shell_paths.h"
@@ -21,6 +23,7 @@ constexpr int kExplanationIndent = 3;
 constexpr int kExplanationDrop = 14;
 constexpr int kExplanationHeight = 100;
 constexpr int kRoomForLink = 20;
+constexpr int kGapBelowRows = 12;
 
 // A label and its value.
 class Row {
@@ -97,6 +100,7 @@ void CQAVInfectionPropertiesDialog::LayOutRows() {
   Row(*this, kType)
       .Show(Text::LabelType, details.suspected ? details.infectionName : details.typeText);
   ShowOutcome();
+  FitToRows();
 }
 
 void CQAVInfectionPropertiesDialog::ShowSpywareRows() {
@@ -214,4 +218,27 @@ void CQAVInfectionPropertiesDialog::ShowReason() {
   sampleLink.AddItem(linkWords, kLinkMarker, GetSampleSubmissionUrl(GetUiLanguageName()), "");
   const CRect rect = sampleLink.GetRect();
   sampleLink.Resize(rect.Width(), rect.Height() + kRoomForLink);
+}
+
+// The layouts differ much in height, and a reason may be several sentences.
+void CQAVInfectionPropertiesDialog::FitToRows() {
+  const Window reason = GetDlgItem(IDC_PROPERTIES_REASON);
+  const CRect room = reason.GetRect();
+  const int needed = sampleLink.Exists()
+                         ? sampleLink.MeasureHeight(room.Width())
+                         : MeasureWrappedHeight(reason, reason.GetText(), room.Width());
+  if (needed > room.Height()) reason.Resize(room.Width(), needed);
+
+  LONG bottom = 0;
+  for (const Row::Ids ids : {kType, kIncludedIn, kPath, kResult, kReason}) {
+    const Row row(*this, ids);
+    if (row.label.IsShown()) bottom = std::max(bottom, row.value.GetRect().bottom);
+  }
+  const CRect frame = headerFrame.GetRect();
+  const CRect dialog = GetRect();
+  const int growth = bottom + kGapBelowRows - frame.bottom;
+  headerFrame.Resize(frame.Width(), frame.Height() + growth);
+  for (const int button : {IDCLOSE, IDHELP}) GetDlgItem(button).MoveBy(0, growth);
+  Resize(dialog.Width(), dialog.Height() + growth);
+  CenterWindow();
 }

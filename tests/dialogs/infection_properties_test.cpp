@@ -123,6 +123,19 @@ TEST_CASE("a list of programs of any length is cut to its two lines") {
   CHECK(MeasureWrappedHeight(label, label.GetText(), room.Width()) == room.Height());
 }
 
+TEST_CASE("the dialog grows to show all of a long reason") {
+  test::UseEnglishTexts();
+  const CString reason = LoadText(Text::AboutHiddenProcess);
+  const OpenDialog dialog(test::AfterAction(test::SpywareDetails(), "Delete", "None", reason));
+  const Window label = dialog.GetDlgItem(IDC_PROPERTIES_REASON);
+  const CRect room = label.GetRect();
+  const CRect close = dialog.GetDlgItem(IDCLOSE).GetRect();
+  CHECK(dialog.Read().Contains(reason));
+  CHECK(MeasureWrappedHeight(label, reason, room.Width()) <= room.Height());
+  CHECK(close.top > room.bottom);
+  CHECK(close.bottom < dialog.GetClientRect().bottom);
+}
+
 TEST_CASE("brackets name the object inside an archive, but do not hide a real folder") {
   test::UseEnglishTexts();
   const test::TempFolder temp;
