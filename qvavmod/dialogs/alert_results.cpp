@@ -43,8 +43,8 @@ AlertResult DescribeVirusSuccess(const DetectedItem& item) {
 
 AlertResult DescribeVirusFailure(const DetectedItem& item) {
   AlertResult result{{VirusFailureReason(item)}, kBad};
-  if (item.result == RESULT_DELETED) result.sentences.push_back(Text::DeletedInstead);
-  if (item.result == RESULT_RENAMED) result.sentences.push_back(Text::RenamedInstead);
+  if (const std::optional<Text> instead = FindDoneInstead(item))
+    result.sentences.push_back(*instead);
   return result;
 }
 

@@ -1,7 +1,5 @@
 #include "qvavmod/scanwizard/failure_reasons.h"
 
-#include "qvavmod/texts.h"
-
 std::optional<Text> FindObstacle(const DetectedItem& item) {
   if (IsActionImpossible(item)) return Text::ReasonNoActionPossible;
   if (IsUntouchableKind(item)) return Text::ReasonObjectKind;
@@ -14,11 +12,11 @@ std::optional<Text> FindObstacle(const DetectedItem& item) {
   return std::nullopt;
 }
 
-CString DoneInsteadNote(const DetectedItem& item) {
-  if (IsSpywareType(item)) return {};
+std::optional<Text> FindDoneInstead(const DetectedItem& item) {
+  if (IsSpywareType(item)) return std::nullopt;
   switch (item.result) {
-    case RESULT_DELETED: return CString(" ") + LoadText(Text::DeletedInstead);
-    case RESULT_RENAMED: return CString(" ") + LoadText(Text::RenamedInstead);
-    default: return {};
+    case RESULT_DELETED: return Text::DeletedInstead;
+    case RESULT_RENAMED: return Text::RenamedInstead;
+    default: return std::nullopt;
   }
 }

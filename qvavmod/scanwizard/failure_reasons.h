@@ -8,6 +8,5 @@
 // What it is about the object itself that stands in the action's way, if anything.
 [[nodiscard]] std::optional<Text> FindObstacle(const DetectedItem& item);
 
-// The sentence, with a blank before it, that says a virus-type item was deleted or renamed after
-// all. Empty for any other item.
-[[nodiscard]] CString DoneInsteadNote(const DetectedItem& item);
+// The sentence that says a virus-type item was deleted or renamed after all, if it was.
+[[nodiscard]] std::optional<Text> FindDoneInstead(const DetectedItem& item);

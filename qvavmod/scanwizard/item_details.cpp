@@ -70,10 +70,10 @@ Text GetReason(const DetectedItem& item) {
 
 CString ExplainFailure(const DetectedItem& item) {
   const Text reason = GetReason(item);
-  CString text = LoadText(reason) + DoneInsteadNote(item);
-  if (item.restartRequired && reason != Text::RestartNeeded) {
-    text += CString(" ") + LoadText(Text::RestartNeeded);
-  }
+  CString text = LoadText(reason);
+  const auto append = [&text](Text sentence) { text = text + " " + LoadText(sentence); };
+  if (const std::optional<Text> instead = FindDoneInstead(item)) append(*instead);
+  if (item.restartRequired && reason != Text::RestartNeeded) append(Text::RestartNeeded);
   return text;
 }
 

@@ -44,8 +44,8 @@ TEST_CASE("malware types are named and described") {
   CHECK(VirusTypeName("Email-Worm.B") == Text::TypeVirusWorm);
   CHECK(VirusTypeName("trojan.WORM") == Text::TypeVirus);
 
-  CHECK(SpywareTypeName("Data Miner") == LoadText(Text::TypeDataMiner));
-  CHECK(SpywareTypeName("Dialer") == "Dialer");
+  CHECK(FindSpywareTypeName("Data Miner") == Text::TypeDataMiner);
+  CHECK_FALSE(FindSpywareTypeName("Dialer"));
 
   TypeTextMap map{{"toolbar", "stale"}};
   CHECK(FillTypeNameMap(map));
