@@ -187,11 +187,20 @@ void QVMPropertiesDialog::OnOK() {
   ShowWindow(SW_HIDE);
 }
 
-void QVMPropertiesDialog::OnApply() { updatesPage->SetModified(false); }
+void QVMPropertiesDialog::OnApply() {
+  if (IsConnected() && updatesPage->Exists() && updatesPage->ApplyReminderSettings()) {
+    SaveUpdatesPage();
+  } else {
+    updatesPage->ClearModified();
+  }
+}
 
 void QVMPropertiesDialog::OnCancel() {
   ShowWindow(SW_HIDE);
-  QueuePolicyChange(OID_QV_ROOT, [this] { updatesPage->SetModified(false); });
+  // The edits go at once: the sheet may be shown again before policy has been read.
+  updatesPage->ClearModified();
+  updatesPage->UpdateControls();
+  QueuePolicyChange(OID_QV_ROOT);
 }
 
 bool QVMPropertiesDialog::OnSysCommand(WPARAM command, LPARAM /*position*/) {

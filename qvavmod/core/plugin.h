@@ -35,6 +35,7 @@ class CPluginBusModule;
 class CQAVMalwareAlertDialog;
 class CQAVStatisticsODSPage;
 class CQAVUpdatesPage;
+struct UpdateResult;
 
 class QVMPropertiesDialog : public CPropertySheet {
  public:
@@ -143,8 +144,8 @@ class QVMPropertiesDialog : public CPropertySheet {
 
   // Pump thread.
   void OnPolicyChanged(QvmaMessage message);
-  // The worker applies the OID. `followUp` then runs on the UI thread, after the values are there.
-  void QueuePolicyChange(const CString& oid, Mailbox::Task followUp = {});
+  // The worker applies the OID.
+  void QueuePolicyChange(const CString& oid);
   // For other work that waits for the policy manager; it runs in turn with the changes. False
   // while the worker takes none: before it has started, and once shut-down has begun.
   bool QueuePolicyJob(std::function<void()> job);
@@ -167,7 +168,20 @@ class QVMPropertiesDialog : public CPropertySheet {
   QvmaStatus SendStopScanTask(uint32_t taskId);
   QvmaStatus SendCancelScan(uint32_t taskId);
 
-  // The updates page (updates_settings.cpp).
+  // The updates page (updates_settings.cpp). Any thread.
+
+  // These wait for the policy manager, and hand what they have read to the page.
+  bool LoadEngineTable();
+  void ReadUpdatesLockPolicy();
+  // This one waits for the UI thread too.
+  static bool CanChangeUpdateSettings();
+  // `followUp` runs on the UI thread once the page has the databases' date and the engines anew.
+  void QueueDatabaseRefresh(Mailbox::Task followUp);
+  void OnUpdateResult(const UpdateResult& result);
+
+  // UI thread. The policy worker does the writing; false when it was not asked to.
+  bool StoreReminderTime();
+  bool SaveUpdatesPage();
 
   // The scan pages (scan_pages.cpp). UI thread.
 
@@ -268,7 +282,6 @@ class QVMPropertiesDialog : public CPropertySheet {
   bool InitializeWorker();
   bool RegisterBusModule();
   [[nodiscard]] QvmaStatus JoinBus();
-  void CreateUpdatesPage();
   [[nodiscard]] std::vector<WorkerThread*> GetDialogThreads();
   [[nodiscard]] bool StopDialogThreads();
   void EndWorkOfWindows();
@@ -321,7 +334,32 @@ class QVMPropertiesDialog : public CPropertySheet {
   CCriticalSection menuLock;
   std::array<MenuItem, 6> menuItems;
 
-  // The updates page.
+  // The updates page. The `Load...` operations are steps of `ApplyPolicyChange`.
+
+  struct UpdatesEdits {
+    std::optional<bool> reminderEnabled;
+    std::optional<int> reminderDays;
+    std::optional<CString> site;
+  };
+
+  void CreateUpdatesPage();
+  // Runs `news` on the UI thread, when there is a page.
+  void TellUpdatesPage(std::function<void(CQAVUpdatesPage&)> news);
+  void LoadDatabaseDate();
+  void LoadSites();
+  void LoadPageText(CString CQAVUpdatesPage::*member, const std::optional<CString>& text);
+  void LoadInfoDomain();
+  void LoadInfoPath();
+  void LoadInfoExtra();
+  void LoadInfoUrl();
+  void LoadUpdateServerUrl();
+  void LoadReminderSwitch();
+  void LoadReminderInterval();
+  void LoadReminderTime();
+  void LoadUpdatesLock();
+  [[nodiscard]] bool WriteUpdatesEdits(const UpdatesEdits& edits);
+
+  std::atomic<bool> hasUpdatesPage = false;
 
   // The scan pages.
 

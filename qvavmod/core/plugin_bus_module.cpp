@@ -10,6 +10,7 @@
 #include "qvavmod/bus/messages.h"
 #include "qvavmod/bus/record_reader.h"
 #include "qvavmod/core/plugin.h"
+#include "qvavmod/dialogs/update_rules.h"
 #include "qvavmod/gui/platform.h"
 
 namespace {
@@ -69,6 +70,16 @@ void TakeScanCommand(QVMPropertiesDialog& plugin, QvmaMessage message) {
   if (const auto command = Decode<DecodeScanCommand>(message)) plugin.OnScanCommand(*command);
 }
 
+std::optional<UpdateResult> DecodeUpdateResult(RecordBytes data) {
+  RecordReader reader(data);
+  const UpdateResult result{static_cast<UpdateCode>(reader.U32()), reader.U32()};
+  return reader.Ok() ? std::optional(result) : std::nullopt;
+}
+
+void TakeUpdateResult(QVMPropertiesDialog& plugin, QvmaMessage message) {
+  if (const auto result = Decode<DecodeUpdateResult>(message)) plugin.OnUpdateResult(*result);
+}
+
 // The service gets its answer at once; the record comes back to us as MSG_SCAN_STARTED.
 QvmaStatus AnswerStartQuery(const CPluginBusModule& module, QvmaMessage message) {
   const bool ready = module.IsSheetReady();
@@ -97,6 +108,7 @@ using Plugin = QVMPropertiesDialog;
 
 constexpr Route kRoutes[] = {
     {MSG_POLICY_CHANGED, When::Always, TakePolicyChange, QVMA_E_UNKNOWN_MESSAGE},
+    {MSG_UPDATE_RESULT, When::Always, TakeUpdateResult, QVMA_E_UNKNOWN_MESSAGE},
     {MSG_CONSOLE_MENU_ITEM_SELECTED, When::Ready, TakeMenuSelection},
     {MSG_RESTART_PROMPT, When::Always, TakeRestartRequest},
     {MSG_START_SCAN_COMMAND, When::Ready, TakeScanCommand},

@@ -55,6 +55,19 @@ void QVMPropertiesDialog::ApplyPolicyChange(const CString& oid) {
       {{&Policy::kProductVariant}, Run<&Plugin::GetProductVariant>},
       {{&Policy::kConsoleRights, &Policy::kRemoteRights}, Run<&Plugin::ApplyMenuRights>},
       {{&Policy::kRootkitScan}, Run<&Plugin::RebuildConsoleMenu>},
+      {{&Policy::kEngineTable}, Run<&Plugin::LoadEngineTable>},
+      {{&Policy::kDatabaseChanged}, Run<&Plugin::LoadDatabaseDate>},
+      {{&Policy::kInfoSite}, Run<&Plugin::LoadSites>},
+      {{&Policy::kInfoDomain}, Run<&Plugin::LoadInfoDomain>},
+      {{&Policy::kInfoPath}, Run<&Plugin::LoadInfoPath>},
+      {{&Policy::kInfoExtra}, Run<&Plugin::LoadInfoExtra>},
+      {{&Policy::kInfoUrl}, Run<&Plugin::LoadInfoUrl>},
+      {{&Policy::kReminderEnabled}, Run<&Plugin::LoadReminderSwitch>},
+      {{&Policy::kReminderInterval}, Run<&Plugin::LoadReminderInterval>},
+      {{&Policy::kLastReminderTime}, Run<&Plugin::LoadReminderTime>},
+      {{&Policy::kUpdateServerUrl}, Run<&Plugin::LoadUpdateServerUrl>},
+      {{&Policy::kUpdatesAllowed, &Policy::kProductMode, &Policy::kProductVariant},
+       Run<&Plugin::LoadUpdatesLock>},
   };
   for (const PolicyStep& step : kSteps) {
     if (shuttingDown) return;
@@ -71,11 +84,9 @@ void QVMPropertiesDialog::OnPolicyChanged(QvmaMessage message) {
   }
 }
 
-void QVMPropertiesDialog::QueuePolicyChange(const CString& oid, Mailbox::Task followUp) {
-  QueuePolicyJob([this, oid, followUp = std::move(followUp)] {
-    if (!ready) return;
-    ApplyPolicyChange(oid);
-    if (followUp) uiMailbox.Post(followUp);
+void QVMPropertiesDialog::QueuePolicyChange(const CString& oid) {
+  QueuePolicyJob([this, oid] {
+    if (ready) ApplyPolicyChange(oid);
   });
 }
 

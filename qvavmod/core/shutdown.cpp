@@ -1,11 +1,15 @@
 // Shut-down, on the console's thread. Every wait has a limit, and a thread that misses its limit
 // does not keep the peers from being told.
 
+#include <algorithm>
+#include <iterator>
+
 #include "qvavmod/application.h"
 #include "qvavmod/bus/messages.h"
 #include "qvavmod/core/plugin.h"
 #include "qvavmod/core/plugin_bus_module.h"
 #include "qvavmod/core/property_dialog_thread.h"
+#include "qvavmod/dialogs/updates_page.h"
 #include "qvavmod/gui/platform.h"
 
 namespace {
@@ -42,6 +46,7 @@ bool QVMPropertiesDialog::Shutdown() {
 // Every thread of the module but those of start-up, the policy worker, the pump and the UI.
 std::vector<WorkerThread*> QVMPropertiesDialog::GetDialogThreads() {
   std::vector<WorkerThread*> threads{&commandThread, &alertThread, &questionThread};
+  if (hasUpdatesPage) std::ranges::copy(updatesPage->GetThreads(), std::back_inserter(threads));
   return threads;
 }
 

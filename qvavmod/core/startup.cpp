@@ -1,13 +1,11 @@
 // Start-up, on a thread of its own. A step that fails ends it silently, and so does a request to
 // stop; shut-down releases whatever had been made by then.
 
-#include "framework/library.h"
 #include "qvavmod/application.h"
 #include "qvavmod/bus/messages.h"
 #include "qvavmod/bus/qvpm_client.h"
 #include "qvavmod/core/plugin.h"
 #include "qvavmod/core/plugin_bus_module.h"
-#include "qvavmod/dialogs/updates_page.h"
 #include "qvavmod/gui/platform.h"
 
 namespace {
@@ -91,11 +89,4 @@ QvmaStatus QVMPropertiesDialog::JoinBus() {
   busModuleHandle = handle;
   if (QvpmInitialize(handle) != 0) return QVMA_E_NOT_REGISTERED;
   return busModule->StartMessagePump(nullptr) == QVMA_OK ? QVMA_OK : QVMA_E_BROKER_NOT_READY;
-}
-
-void QVMPropertiesDialog::CreateUpdatesPage() {
-  updatesPage = std::make_unique<CQAVUpdatesPage>(GetOwnModule());
-  updatesPage->AddHelpButton();
-  AddPage(*updatesPage);
-  ApplyPolicyChange(OID_QV_ROOT);
 }

@@ -40,3 +40,10 @@ bool MoveWindowUp(const Window& window, int distance) {
 bool MoveWindowRight(const Window& window, int distance) {
   return MoveWithoutRepaint(window, distance, 0);
 }
+
+void CentreOnScreenTopmost(const Window& dialog) {
+  const CRect rect = dialog.GetWindowRect();
+  const int x = GetSystemMetrics(SM_CXSCREEN) / 2 - (rect.Width() + 1) / 2;
+  const int y = GetSystemMetrics(SM_CYSCREEN) / 2 - (rect.Height() + 1) / 2;
+  SetWindowPos(dialog.GetSafeHwnd(), HWND_TOPMOST, x, y, 0, 0, SWP_NOSIZE | SWP_SHOWWINDOW);
+}

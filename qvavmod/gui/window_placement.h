@@ -1,5 +1,5 @@
-// Moving controls within their parent's client area, keeping their size. Each function is false
-// when a window is missing. For the windows' own thread.
+// Moving controls within their parent's client area, and dialogs on the screen, keeping their size.
+// A function that has a result gives false when a window is missing. For the windows' own thread.
 #pragma once
 
 #include "framework/window.h"
@@ -14,3 +14,6 @@ bool PlaceWindowLeftOf(const Window& dialog, const Window& window, const Window&
 // These do not repaint.
 bool MoveWindowUp(const Window& window, int distance);
 bool MoveWindowRight(const Window& window, int distance);
+
+// Shows a dialog in the middle of the screen, above all windows that are not topmost.
+void CentreOnScreenTopmost(const Window& dialog);
