@@ -1,0 +1,102 @@
+#include "qvavmod/core/action_queue.h"
+
+#include <doctest/doctest.h>
+
+#include "tests/support/detected_items.h"
+
+namespace {
+
+DetectedItem Named(std::string_view name) { return test::MakeItem(ItemKind::Virus, name); }
+
+// Two pages with one item each.
+struct Queue {
+  ActionRequest& Ask(uint32_t pageTask, const DetectedItem& item, bool byPath = false) {
+    return queue.Add({.pageTaskId = pageTask,
+                      .pageItems = pageTask == 1 ? &firstPage : &secondPage,
+                      .items = {{item.id, item.objectName, item.threatName}},
+                      .isTargetList = byPath,
+                      .sentAt = now});
+  }
+
+  const ActionRequest* Announce(uint32_t task) { return queue.Announce(task, std::nullopt, now); }
+
+  ItemId Answer(uint32_t task, std::string_view name) {
+    const auto match = queue.MatchReport(task, Named(name));
+    return match ? match->itemId : kNoItem;
+  }
+
+  DetectedItemList firstPage;
+  DetectedItemList secondPage;
+  DetectedItem& a = firstPage.AddTail(Named("a"));
+  DetectedItem& b = secondPage.AddTail(Named("b"));
+  ActionQueue queue;
+  DWORD now = 0xFFFFFF00;
+};
+
+}  // namespace
+
+TEST_CASE_FIXTURE(Queue, "an announced task goes to the oldest request that can have started it") {
+  Ask(2, b);
+  Ask(1, a);
+  SUBCASE("the oldest") {
+    Announce(10);
+    CHECK(b.actionTaskId == 10);
+    CHECK(a.actionTaskId == kUnknownTask);
+    Announce(10);
+    CHECK(a.actionTaskId == kUnknownTask);
+  }
+  SUBCASE("also when its page has gone") {
+    queue.ForgetPage(secondPage);
+    CHECK(Announce(10)->pageItems == nullptr);
+    Announce(11);
+    CHECK(a.actionTaskId == 11);
+  }
+  SUBCASE("but not long after that") {
+    queue.ForgetPage(secondPage);
+    now += 60'000;
+    Announce(10);
+    CHECK(a.actionTaskId == 10);
+  }
+  SUBCASE("one that was given up comes last") {
+    queue.GiveUp(2);
+    Announce(10);
+    Announce(11);
+    CHECK(a.actionTaskId == 10);
+    CHECK(b.actionTaskId == 11);
+  }
+  SUBCASE("a target list is announced with its page") {
+    const DetectedItem& listed = firstPage.AddTail(Named("c"));
+    Ask(1, listed, true);
+    queue.Announce(10, 1, now);
+    CHECK(listed.actionTaskId == 10);
+  }
+}
+
+TEST_CASE_FIXTURE(Queue, "an answer that names another request's item takes its task there") {
+  Ask(1, a);
+  queue.GiveUp(1);
+  Ask(2, b);
+  Announce(10);
+  CHECK(Answer(10, "a") == a.id);
+  CHECK(a.actionTaskId == 10);
+  CHECK(b.actionTaskId == kUnknownTask);
+  Announce(11);
+  CHECK(queue.MatchStatus(11)->itemId == b.id);
+}
+
+TEST_CASE_FIXTURE(Queue,
+                  "a report is an answer by its name, or as the first of the action's task") {
+  Ask(1, a);
+  Announce(10);
+  CHECK(Answer(1, "other") == kNoItem);
+  CHECK(Answer(2, "a") == kNoItem);
+  CHECK(Answer(10, "a.renamed") == a.id);
+  CHECK(Answer(10, "other") == kNoItem);
+  CHECK(Answer(1, "a") == a.id);
+
+  Ask(2, b);
+  queue.GiveUp(2);
+  Announce(11);
+  CHECK(Answer(11, "other") == kNoItem);
+  CHECK(Answer(11, "b") == b.id);
+}
