@@ -92,7 +92,7 @@ bool QVMPropertiesDialog::RouteAnswer(uint32_t taskId, DetectedItem& report) {
 void QVMPropertiesDialog::RouteItemResult(uint32_t pageTaskId, const DetectedItem* answer) {
   if (pageTaskId == kRealTimeTask) {
     RouteAlertResult(answer);
-  } else if (CQAVStatisticsODSPage* page = FindScanPage(pageTaskId, false)) {
+  } else if (CQAVStatisticsODSPage* page = GetPageOfTask(pageTaskId)) {
     page->UpdateItemResult(answer);
   }
 }

@@ -114,5 +114,5 @@ std::optional<ScanTargetBuffer> QVMPropertiesDialog::SelectedTargetsBuffer(
 
 void QVMPropertiesDialog::NotifyActionsCompleted(const ActionContext& context) {
   if (context.origin != ActionOrigin::ScanPage) return;
-  if (CQAVStatisticsODSPage* page = FindScanPage(context.taskId, false)) page->OnActionsCompleted();
+  if (CQAVStatisticsODSPage* page = GetPageOfTask(context.taskId)) page->OnActionsCompleted();
 }

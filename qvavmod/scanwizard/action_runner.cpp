@@ -114,6 +114,6 @@ void ActionRunner::UnmarkRow() const {
 
 void ActionRunner::ShowProgress(const DetectedItem& item) const {
   if (listCtrl == nullptr && progressCtrl == nullptr) return;
-  const CQAVStatisticsODSPage* page = context.plugin->FindScanPage(context.taskId, false);
+  const CQAVStatisticsODSPage* page = context.plugin->GetPageOfTask(context.taskId);
   if (page != nullptr) page->ShowActionProgress(item, currentRow, static_cast<int>(walk.size()));
 }
