@@ -1,4 +1,5 @@
 // The functions through which the management console drives the module. No exception leaves them.
+// `DWCallback`, which the module also calls itself, is in core/item_actions.cpp.
 
 #include <algorithm>
 #include <atomic>
@@ -54,16 +55,6 @@ extern "C" BOOL WINAPI DllMain(HINSTANCE /*module*/, DWORD reason, void* /*reser
   if (reason == DLL_PROCESS_ATTACH) return app.InitInstance() ? TRUE : FALSE;
   if (reason == DLL_PROCESS_DETACH) app.ExitInstance();
   return TRUE;
-}
-
-int __cdecl DWCallback(void* context, int cancel) {
-  const auto* action = static_cast<const ActionContext*>(context);
-  QVMPropertiesDialog* plugin = GetRunningPlugin();
-  // A context from before the last shut-down names an object that has gone.
-  if (action == nullptr || plugin == nullptr || action->plugin != plugin) return 0;
-  bool sent = false;
-  RunGuarded([&] { sent = plugin->ProcessActionRequest(*action, cancel != 0); });
-  return sent ? 1 : 0;
 }
 
 int __cdecl QVMPI_GetStatisticsWindowInformation(char* title, int titleSize, char* status,
