@@ -36,11 +36,7 @@ UINT WINAPI TypeOfDrive(const char* root) {
   return name == "E:\\" ? DRIVE_CDROM : DRIVE_REMOVABLE;
 }
 
-BOOL WINAPI DescribeWindows98(OSVERSIONINFOA* version) {
-  version->dwPlatformId = VER_PLATFORM_WIN32_WINDOWS;
-  version->dwMajorVersion = 4;
-  return TRUE;
-}
+DWORD WINAPI VersionOfWindows98() { return 0xC0000A04; }
 
 struct Commands : test::ModuleHost {
   Commands() {
@@ -308,7 +304,7 @@ TEST_CASE_FIXTURE(Commands, "the user is told why a scan cannot start") {
 }
 
 TEST_CASE_FIXTURE(Commands, "on Windows 9x a variant of the product scans without the state") {
-  const test::ImportPatch windows("GetVersionExA", DescribeWindows98, Library());
+  const test::ImportPatch windows("GetVersion", VersionOfWindows98, Library());
   state.SetState(0);
   policy.Set(standin::policy::kRealTimeProtection, 1);
   Give({.type = kHardDisks});
