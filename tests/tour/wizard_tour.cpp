@@ -1,5 +1,6 @@
 #include <doctest/doctest.h>
 
+#include "tests/support/input.h"
 #include "tests/support/screen.h"
 #include "tests/support/wait.h"
 #include "tests/support/wizard.h"
@@ -28,6 +29,7 @@ TEST_CASE("wizard: item by item") {
   wizard.OpenMenu("invoice.exe");
   show("wizard-2-item-menu");
   test::Wizard::CloseMenu();
+  test::MoveMouse(wizard.page, {0, 0});
 
   wizard.Next();
   REQUIRE(test::WaitUntil([&] { return wizard.CounterLine() == "Handling item 3 of 5"; }));

@@ -1,0 +1,168 @@
+// Action phases in the real library, against a service that sends what the test tells it to.
+#include <doctest/doctest.h>
+
+#include "framework/window.h"
+#include "tests/support/wait.h"
+#include "tests/support/window_finder.h"
+#include "tests/support/wizard.h"
+
+using namespace standin;
+using test::Texts;
+
+namespace {
+
+constexpr uint32_t kFirstAction = 50;
+constexpr uint32_t kSecondAction = 51;
+
+void Announce(test::ModuleHost& host, uint32_t task) {
+  host.service.Tell(TaskStarted{task, kItemAction});
+}
+
+void End(test::ModuleHost& host, uint32_t task) {
+  host.service.Tell(ScanFinished{.task = task, .options = kItemAction});
+}
+
+void Play(test::ModuleHost& host, const auto& answer) {
+  Announce(host, answer.task);
+  host.service.Tell(answer);
+  End(host, answer.task);
+}
+
+// The module takes messages in order, so the page of a later scan shows that it has taken all.
+void WaitUntilTaken(test::ModuleHost& host) {
+  const size_t windows = test::VisibleWindows().size();
+  host.service.Tell(TaskStarted{.task = 1000 + windows});
+  REQUIRE(test::WaitUntil([&] { return test::VisibleWindows().size() > windows; }));
+}
+
+test::Wizard ListTwoViruses(test::ModuleHost& host) {
+  const test::Wizard wizard =
+      test::PlayFullCheck(host, {{.path = "C:\\a.exe"}, {.path = "C:\\b.exe"}});
+  wizard.StartItemByItem();
+  return wizard;
+}
+
+}  // namespace
+
+TEST_CASE("action phase: a row keeps its item and its action, whatever else changes") {
+  test::ModuleHost host;
+  const test::Wizard wizard = ListTwoViruses(host);
+  wizard.Choose("a.exe", IDC_SCAN_DELETE);
+  wizard.Choose("b.exe", IDC_SCAN_NONE);
+
+  host.service.Tell(Infection{.path = "C:\\late.exe"});
+  WaitUntilTaken(host);
+  // As with a language that has the same words for both.
+  char words[] = "Delete";
+  ListView_SetItemText(wizard.list, wizard.RowOf("b.exe"), 2, words);
+  NMLISTVIEW sort{};
+  sort.hdr = {wizard.list, IDC_SCAN_LIST, LVN_COLUMNCLICK};
+  Window(wizard.page).Send(WM_NOTIFY, IDC_SCAN_LIST, &sort);
+  REQUIRE(wizard.RowOf("b.exe") == 0);
+
+  wizard.Next();
+  const ScanRequest request = host.WaitForRequest();
+  CHECK(request.ItemPaths() == Texts{"C:\\a.exe"});
+  CHECK(request.ItemAction() == ACTION_DELETE);
+
+  // While the phase runs the list is locked.
+  Window(wizard.page).Send(WM_NOTIFY, IDC_SCAN_LIST, &sort);
+  wizard.Select({"b.exe"});
+  for (const WPARAM command : {ID_ITEM_DELETE, IDC_SCAN_NEXT, IDC_SCAN_BACK}) {
+    Window(wizard.page).Send(WM_COMMAND, command);
+  }
+  Play(host, Infection{.task = kFirstAction, .path = "C:\\a.exe", .result = RESULT_DELETED});
+  wizard.WaitForPhase();
+  CHECK(wizard.Rows() == Texts{"b.exe: None", "a.exe: Deleted"});
+  CHECK(wizard.InfoLine().StartsWith("Items left as they were: 2."));
+  CHECK(host.service.Requests().size() == 1);
+}
+
+TEST_CASE("action phase: items of one name each get their own answer") {
+  test::ModuleHost host;
+  const test::Wizard wizard = test::PlayFullCheck(
+      host, {}, {{.path = "", .category = "First"}, {.path = "", .category = "Second"}});
+  wizard.StartItemByItem();
+  wizard.Next();
+  host.WaitForRequest(1);
+  Play(host, ActionStatus{kFirstAction, ERROR_ACCESS_DENIED});
+  host.WaitForRequest(2);
+  Play(host, Spyware{.task = kSecondAction,
+                     .path = "",
+                     .category = "Second",
+                     .result = spyware_result::kQuarantined});
+  wizard.WaitForPhase();
+  CHECK(wizard.Rows() == Texts{"First: Failed...", "Second: Quarantined"});
+}
+
+TEST_CASE("action phase: without an answer nothing reads as handled") {
+  test::ModuleHost host;
+  const test::Wizard wizard = ListTwoViruses(host);
+  SUBCASE("the request is not taken") {
+    host.service.AnswerWith(MSG_SCAN_REQUEST, {QVMA_E_FAILED});
+    wizard.Next();
+  }
+  SUBCASE("its task ends in silence") {
+    wizard.Choose("b.exe", IDC_SCAN_NONE);
+    wizard.Next();
+    host.WaitForRequest();
+    Announce(host, kFirstAction);
+    End(host, kFirstAction);
+  }
+  wizard.WaitForPhase();
+  CHECK(wizard.Rows() == Texts{"a.exe: Failed...", "b.exe: None"});
+  CHECK(wizard.InfoLine().StartsWith("Actions that failed: 1."));
+  wizard.Next();
+  CHECK(wizard.CounterLine().StartsWith("Items that were not cleaned: 2."));
+}
+
+TEST_CASE("action phase: the task of a stopped phase ends late") {
+  test::ModuleHost host;
+  const test::Wizard wizard = ListTwoViruses(host);
+  wizard.Next();
+  host.WaitForRequest();
+  test::Click(wizard.page, IDCANCEL);
+  CHECK(wizard.Rows() == Texts{"a.exe: Unknown", "b.exe: None"});
+  const Infection disinfected{
+      .task = kFirstAction, .path = "C:\\a.exe", .result = RESULT_DISINFECTED};
+
+  SUBCASE("its row and the tally follow, and the page still closes") {
+    Play(host, disinfected);
+    WaitUntilTaken(host);
+    CHECK(wizard.Rows() == Texts{"a.exe: Disinfected", "b.exe: None"});
+    CHECK(wizard.InfoLine().StartsWith("Items left as they were: 1."));
+    test::Click(wizard.page, IDCANCEL);
+    CHECK(test::WaitUntilDestroyed(wizard.page));
+    CHECK(host.service.Requests().size() == 1);
+  }
+  SUBCASE("the next phase waits for it, and takes nothing of it for its own") {
+    wizard.Back();
+    wizard.Choose("a.exe", IDC_SCAN_DELETE);
+    wizard.Next();
+    CHECK(host.service.Requests().size() == 1);
+    CString next = "C:\\b.exe";
+    SUBCASE("after a success") { Play(host, disinfected); }
+    SUBCASE("after a failure") {
+      Play(host, ActionStatus{kFirstAction, ERROR_CANCELLED});
+      next = "C:\\a.exe";
+    }
+    WaitUntilTaken(host);
+    CHECK(host.WaitForRequest(2).ItemPaths() == Texts{next});
+    CHECK(host.service.Requests().size() == 2);
+    CHECK_FALSE(test::IsEnabled(wizard.page, IDC_SCAN_NEXT));
+  }
+}
+
+TEST_CASE("action phase: thousands of items without an action are passed over") {
+  constexpr int kItems = 5000;
+  test::ModuleHost host;
+  std::vector<Infection> infections;
+  for (int number = 0; number < kItems; ++number) {
+    infections.push_back({.path = Format("C:\\%d.exe", number), .actionFlags = 0});
+  }
+  const test::Wizard wizard = test::PlayFullCheck(host, infections);
+  wizard.StartAutomatically();
+  wizard.WaitForFinish();
+  CHECK(wizard.CounterLine().StartsWith("Items that were not cleaned: 5000."));
+  CHECK(host.service.Requests().empty());
+}
