@@ -45,7 +45,6 @@ void CQAVStatisticsODSPage::PrepareResultSteps(bool show) {
     return;
   }
   progressBar.SetRange(0, items.GetCount());
-  progressBar.SetStep(1);
   progressBar.SetPos(0);
   ShowPosition(0, items.GetCount());
   ShowStepOf(kind);

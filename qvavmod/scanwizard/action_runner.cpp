@@ -37,7 +37,6 @@ bool ActionRunner::Run() {
 void ActionRunner::RunNext() {
   if (ended) return;
   UnmarkRow();
-  if (progressCtrl != nullptr) progressCtrl->StepIt();
   SendFrom(currentRow + 1);
 }
 
@@ -62,10 +61,7 @@ bool ActionRunner::SendFrom(int row) {
   for (; std::cmp_less(row, walk.size()); ++row) {
     const DetectedItem* item = context.itemList->Find(walk[static_cast<size_t>(row)]);
     if (item == nullptr) break;
-    if (IsPassedOver(*item)) {
-      if (progressCtrl != nullptr) progressCtrl->StepIt();
-      continue;
-    }
+    if (IsPassedOver(*item)) continue;
     currentRow = row;
     currentItem = item->id;
     MarkRow();
@@ -74,6 +70,7 @@ bool ActionRunner::SendFrom(int row) {
     break;
   }
   const bool whole = std::cmp_greater_equal(row, walk.size());
+  if (whole && progressCtrl != nullptr) progressCtrl->SetPos(row);
   Stop();
   return whole;
 }
@@ -114,6 +111,8 @@ void ActionRunner::UnmarkRow() const {
 
 void ActionRunner::ShowProgress(const DetectedItem& item) const {
   if (listCtrl == nullptr && progressCtrl == nullptr) return;
+  // One move for all the items that were passed over, since each move paints.
+  if (progressCtrl != nullptr) progressCtrl->SetPos(currentRow);
   const CQAVStatisticsODSPage* page = context.plugin->GetPageOfTask(context.taskId);
   if (page != nullptr) page->ShowActionProgress(item, currentRow, static_cast<int>(walk.size()));
 }

@@ -78,7 +78,9 @@ TEST_CASE("wizard rules: a step is marked at its own label, and never at the fin
     ItemKind kind;
     int label;
   } cases[] = {
-      {{StepViruses, StepSpyware, StepRiskware, StepSuspected, StepFinish}, Suspected, IDC_SCAN_STEP_5},
+      {{StepViruses, StepSpyware, StepRiskware, StepSuspected, StepFinish},
+       Suspected,
+       IDC_SCAN_STEP_5},
       {{StepViruses, StepSpyware, StepSuspected, StepFinish}, Suspected, IDC_SCAN_STEP_4},
       {{StepViruses, StepSpyware, StepSuspected, StepFinish}, Riskware, IDC_SCAN_STEP_4},
       {{StepSpyware, StepRiskware, StepFinish}, Spyware, IDC_SCAN_STEP_2},
@@ -177,8 +179,9 @@ TEST_CASE("wizard rules: no name changes which page a link opens") {
   item.threatName = "Hidden FILE";
   const NameCell file = RowDescriber(STEP_SUSPECTED_LIST).Describe(item).front();
   CHECK(file.text == R"(a&lang=x #.zip\in.exe)");
-  CHECK(file.link == "https://www.quorvane.example/threats/hidden-file"
-                     "?name=a%26lang%3Dx%20%23.zip%5Din.exe&lang=ENG");
+  CHECK(file.link ==
+        "https://www.quorvane.example/threats/hidden-file"
+        "?name=a%26lang%3Dx%20%23.zip%5Din.exe&lang=ENG");
 
   item.threatName = "W32/%s?*";
   CHECK(RowDescriber(STEP_SUSPECTED_LIST).Describe(item).front().link.IsEmpty());

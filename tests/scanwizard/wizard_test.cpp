@@ -207,13 +207,15 @@ TEST_CASE("wizard: the menu and the buttons offer what the step and the user's r
     wizard.Apply();
     wizard.Next();
   }
-  CHECK(ReadMenu(wizard, "veil.sys") == Texts{"Clean", "Rename", "Exclude", "None", "", "Details..."});
+  CHECK(ReadMenu(wizard, "veil.sys") ==
+        Texts{"Clean", "Rename", "Exclude", "None", "", "Details..."});
 }
 
 TEST_CASE("wizard: a refused action is explained, and the other rows take it") {
   test::ModuleHost host;
   const test::Wizard wizard = test::PlayFullCheck(
-      host, {{.path = "C:\\a.exe"}, {.path = "C:\\b.exe", .actionFlags = action_flag::kMayDisinfect}});
+      host,
+      {{.path = "C:\\a.exe"}, {.path = "C:\\b.exe", .actionFlags = action_flag::kMayDisinfect}});
   wizard.StartItemByItem();
   wizard.Select({"a.exe", "b.exe"});
   test::PostClick(wizard.page, IDC_SCAN_QUARANTINE);

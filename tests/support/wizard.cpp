@@ -92,7 +92,11 @@ Texts Wizard::Rows() const {
 
 HMENU Wizard::OpenMenu(std::string_view name) const {
   REQUIRE(Activate(page));
-  ClickMouse(list, CentreOf(CellRect(list, RowOf(name), 1)), MouseButton::Right);
+  const POINT point = CentreOf(CellRect(list, RowOf(name), 1));
+  MoveMouse(list, point);
+  // Posted, since real clicks in quick succession would make a double click.
+  Window(list).Post(WM_RBUTTONDOWN, MK_RBUTTON, MAKELPARAM(point.x, point.y));
+  Window(list).Post(WM_RBUTTONUP, 0, MAKELPARAM(point.x, point.y));
   REQUIRE(WaitUntil([] { return FindOpenMenu() != nullptr; }));
   return reinterpret_cast<HMENU>(Window(FindOpenMenu()).Send(MN_GETHMENU));
 }
