@@ -13,7 +13,6 @@ using namespace standin;
 
 namespace {
 
-// Each with an infection of its own, so that no row's link can be taken from another's.
 test::Wizard FindViruses(test::ModuleHost& host, const std::vector<CString>& names) {
   std::vector<Infection> infections;
   infections.reserve(names.size());
@@ -78,7 +77,6 @@ TEST_CASE("wizard: a long list step") {
 
 TEST_CASE("wizard: a long phase") {
   const std::vector<double> seconds = TimePhase(2000, 200);
-  MESSAGE("seconds: ", seconds);
   test::ReportRatio("wizard: the last 200 of 2,000 actions against the first 200",
                     seconds.back() / seconds.front(), test::Better::Lower, 1.5, 1.2);
 }

@@ -11,8 +11,15 @@ CString GetSampleSubmissionUrl(const CString& language) {
 }
 
 CString BuildDescriptionUrl(const CString& threatName) {
+  return BuildDescriptionUrl(threatName, LoadDescriptionUrlFormat());
+}
+
+CString LoadDescriptionUrlFormat() {
+  return LoadText(Text::DescriptionUrlBase) + LoadText(Text::DescriptionUrlQuery);
+}
+
+CString BuildDescriptionUrl(const CString& threatName, const CString& format) {
   const CString name =
       threatName.EndsWith('*') ? threatName.Left(threatName.GetLength() - 1) : threatName;
-  return Format(LoadText(Text::DescriptionUrlBase) + LoadText(Text::DescriptionUrlQuery),
-                PercentEncode(name));
+  return Format(format, PercentEncode(name));
 }

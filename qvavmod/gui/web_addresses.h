@@ -28,3 +28,6 @@ constexpr const char* kDefaultSampleSubmissionUrl =
 // The page that describes a threat. A "*" at the end of the name is left out, and no name can
 // change which page is opened.
 [[nodiscard]] CString BuildDescriptionUrl(const CString& threatName);
+// The same in two steps, for many names.
+[[nodiscard]] CString LoadDescriptionUrlFormat();
+[[nodiscard]] CString BuildDescriptionUrl(const CString& threatName, const CString& format);

@@ -40,6 +40,9 @@ std::vector<ItemColumn> GetItemColumns(WizardStep step) {
   return {{first, kNameWidth}, {WithoutColons(Text::LabelType), kNameWidth}, last};
 }
 
+RowDescriber::RowDescriber(WizardStep listedStep)
+    : step(listedStep), descriptionFormat(LoadDescriptionUrlFormat()) {}
+
 std::vector<NameCell> RowDescriber::Describe(const DetectedItem& item) {
   std::vector<NameCell> cells;
   cells.reserve(2);
@@ -67,10 +70,8 @@ const CString& RowDescriber::GetText(Text id) {
   return place->second;
 }
 
-NameCell RowDescriber::DescribeThreat(const DetectedItem& item) {
-  const auto [place, isNew] = descriptionLinks.try_emplace(item.threatName);
-  if (isNew) place->second = BuildDescriptionUrl(item.threatName);
-  return {item.threatName, place->second};
+NameCell RowDescriber::DescribeThreat(const DetectedItem& item) const {
+  return {item.threatName, BuildDescriptionUrl(item.threatName, descriptionFormat)};
 }
 
 CString RowDescriber::GetTypeName(const DetectedItem& item) {

@@ -26,19 +26,19 @@ struct NameCell {
 // Describes the rows of one list, and loads each text only once for all of them.
 class RowDescriber {
  public:
-  explicit RowDescriber(WizardStep step) : step(step) {}
+  explicit RowDescriber(WizardStep listedStep);
 
   // One cell for each column but the last.
   [[nodiscard]] std::vector<NameCell> Describe(const DetectedItem& item);
   [[nodiscard]] const CString& GetText(Text id);
 
  private:
-  [[nodiscard]] NameCell DescribeThreat(const DetectedItem& item);
+  [[nodiscard]] NameCell DescribeThreat(const DetectedItem& item) const;
   [[nodiscard]] CString GetTypeName(const DetectedItem& item);
   [[nodiscard]] CString GetHiddenObjectLink(const CString& kind, const CString& fileName);
 
   WizardStep step;
+  CString descriptionFormat;
   ShellPaths shellPaths;
   std::unordered_map<Text, CString> texts;
-  std::unordered_map<CString, CString> descriptionLinks;
 };
