@@ -63,9 +63,14 @@ void CQAVStatisticsODSPage::ShowList(bool show) {
   captionFrame.SetExcludedWindow(show ? static_cast<const Window&>(reportList) : excludedArea);
   panelPicture.SetExcludedWindow(show ? static_cast<const Window&>(reportList) : Window());
   ShowItems({IDC_SCAN_COUNTER_LINE, IDC_SCAN_INFO_TEXT, IDC_SCAN_LIST}, show);
-  if (!show) return;
-  EnableWalking(true);
-  OfferControl(IDC_SCAN_LIST, IDC_SCAN_NEXT);
+  if (show) {
+    EnableWalking(true);
+    OfferControl(IDC_SCAN_LIST, IDC_SCAN_NEXT);
+  } else {
+    // No command can reach a row that the user does not see.
+    reportList.DeleteAllItems();
+    chosenActions.clear();
+  }
 }
 
 void CQAVStatisticsODSPage::PrepareList() {
@@ -85,7 +90,6 @@ void CQAVStatisticsODSPage::PrepareList() {
 
 void CQAVStatisticsODSPage::FillList() {
   PrepareList();
-  chosenActions.clear();
   const ItemKind kind = KindOf(wizardStep);
   RowDescriber describer(wizardStep);
   reportList.SetRedraw(false);

@@ -168,6 +168,22 @@ TEST_CASE("wizard: Stop ends the automatic way, which then overrules no choice")
         Texts{"untouched", "untouched", "untouched", "untouched", "disinfected"});
 }
 
+TEST_CASE("wizard: a restart is asked for once the last items have had their turn") {
+  test::ModuleHost host;
+  host.AddSample("virus.exe", {.trouble = Trouble::NeedsRestart});
+  host.AddSample("veil.sys", {SampleKind::Hidden});
+  const test::Wizard wizard = test::RunFullCheck(host);
+  SUBCASE("item by item") {
+    wizard.StartItemByItem();
+    wizard.Apply();
+    wizard.Next();
+    CHECK(test::VisibleWindows().size() == 1);
+    wizard.Apply();
+  }
+  SUBCASE("in the automatic way, which has no phase for them") { wizard.StartAutomatically(); }
+  test::WaitForWindowHolding(IDC_RESTART_LATER);
+}
+
 TEST_CASE("wizard: a refused exclusion fails, and the preset action stays unsent") {
   test::ModuleHost host;
   host.policy.Restrict(policy::kExcludedObjects, kPolicyLocked);
