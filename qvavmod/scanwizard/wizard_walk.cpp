@@ -1,7 +1,6 @@
 #include "qvavmod/scanwizard/wizard_walk.h"
 
 #include <algorithm>
-#include <ranges>
 
 #include "qvavmod/scanwizard/step_panel.h"
 
@@ -52,10 +51,11 @@ WizardStep StepAfter(WizardStep step, const WalkFacts& facts, bool automatic) {
 
 WizardStep StepBefore(WizardStep step, const WalkFacts& facts) {
   if (IsResultStep(step)) return StageOf(step).list;
-  for (const Stage& stage : kStages | std::views::reverse) {
-    if (stage.result < step && facts.*stage.found) return stage.result;
+  WizardStep before = step == STEP_FINISH ? STEP_VIRUS_RESULT : STEP_SCAN;
+  for (const Stage& stage : kStages) {
+    if (stage.result < step && facts.*stage.found) before = stage.result;
   }
-  return step == STEP_FINISH ? STEP_VIRUS_RESULT : STEP_SCAN;
+  return before;
 }
 
 Text StepNameOf(ItemKind kind) { return std::ranges::find(kStages, kind, &Stage::kind)->name; }
