@@ -1,0 +1,250 @@
+#include <algorithm>
+#include <ctime>
+#include <string>
+
+#include <doctest/doctest.h>
+
+#include "qvavmod/resources/resource_ids.h"
+#include "qvavmod/texts.h"
+#include "tests/support/controls.h"
+#include "tests/support/english_texts.h"
+#include "tests/support/input.h"
+#include "tests/support/shell_spy.h"
+#include "tests/support/updates_sheet.h"
+#include "tests/support/wait.h"
+#include "tests/support/window_finder.h"
+
+namespace {
+
+using namespace standin::policy;
+using standin::PolicyValue;
+using Texts = std::vector<CString>;
+
+constexpr int kUpdateControls[] = {IDC_UPDATES_REMIND, IDC_UPDATES_DAYS, IDC_UPDATES_DAYS_LABEL,
+                                   IDC_UPDATES_UPDATE_NOW};
+
+struct Page : test::UpdatesSheet {
+  [[nodiscard]] CString Days() const { return test::TextOf(sheet, IDC_UPDATES_DAYS); }
+  [[nodiscard]] bool Reminds() const { return test::IsChecked(sheet, IDC_UPDATES_REMIND); }
+  [[nodiscard]] bool IsModified() const { return test::IsEnabled(sheet, kApply); }
+
+  [[nodiscard]] int CountControls(bool (*has)(HWND, int)) const {
+    return std::ranges::count_if(kUpdateControls, [&](int id) { return has(sheet, id); });
+  }
+
+  void Press(int button) {
+    test::Click(sheet, button);
+    Settle();
+  }
+
+  [[nodiscard]] HWND OpenSiteChoice() const {
+    test::PostClick(sheet, IDC_UPDATES_MORE_INFORMATION);
+    return test::WaitForWindowHolding(IDC_SITE_LIST);
+  }
+};
+
+std::vector<PolicyValue> Engine(const char* name, const char* version, const char* revision) {
+  return {PolicyValue::Int(1), PolicyValue::Text(name), PolicyValue::Int(2),
+          PolicyValue::Text(version), PolicyValue::Text(revision)};
+}
+
+}  // namespace
+
+TEST_CASE_FIXTURE(Page, "the page follows policy without counting as modified") {
+  test::UseEnglishTexts();
+  Open();
+  CHECK(test::ColumnTexts(EngineList(), 0).size() == 3);
+  CHECK((GetWindowLongA(EngineList(), GWL_STYLE) & WS_HSCROLL) == 0);
+  CHECK(test::TextOf(sheet, IDC_UPDATES_AGE) == LoadText(Text::DatabasesCurrent));
+  CHECK(Days() == "7");
+  CHECK(Reminds());
+
+  policy.Set(kEngines, PolicyValue::Table(5, {Engine("A", "1.0", "10"), Engine("B", "", "20"),
+                                              Engine("C", "3.0", "30")}));
+  policy.Set(kDatabaseDate, "2005-03-01");
+  policy.Set(kDatabaseSerial, 2);
+  policy.Set(kReminderInterval, 600);
+  policy.Set(kReminderOn, 0);
+  REQUIRE(test::WaitUntil([&] { return !Reminds(); }));
+  CHECK(test::ColumnTexts(EngineList(), 0) == Texts{"A", "C"});
+  CHECK(test::ColumnTexts(EngineList(), 1) == Texts{"10", "30"});
+  CHECK(test::ColumnTexts(EngineList(), 2) == Texts{"1.0", "3.0"});
+  CHECK(test::TextOf(sheet, IDC_UPDATES_AGE) == LoadText(Text::DatabasesVeryOld));
+  CHECK(Days() == "497");
+  CHECK_FALSE(test::IsEnabled(sheet, IDC_UPDATES_DAYS));
+
+  // What can no longer be read stays as it was.
+  policy.Set(kDatabaseDate, "soon");
+  policy.Remove(kReminderInterval);
+  policy.Notify({kRoot});
+  Settle();
+  CHECK(test::TextOf(sheet, IDC_UPDATES_DATE) == "2005-03-01");
+  CHECK(Days() == "497");
+  CHECK_FALSE(IsModified());
+  CHECK(policy.Writes() == Texts{});
+}
+
+TEST_CASE_FIXTURE(Page, "Apply and OK save what was changed, and it survives a restart") {
+  Open();
+  EnterDays("12abc");
+  CHECK(IsModified());
+  Press(kApply);
+  CHECK(policy.Writes() == Texts{kLastReminder, kReminderInterval});
+  CHECK(policy.GetInt(kReminderInterval) == 12);
+  CHECK(time(nullptr) - policy.GetInt(kLastReminder).value_or(0) < 3600);
+  CHECK(Days() == "12");
+  CHECK_FALSE(IsModified());
+  CHECK(IsWindowVisible(sheet));
+
+  policy.ClearLog();
+  Press(IDOK);
+  CHECK(policy.Writes() == Texts{});
+  CHECK_FALSE(IsWindowVisible(sheet));
+
+  Show();
+  EnterDays("9999");
+  test::Click(sheet, IDC_UPDATES_REMIND);
+  CHECK_FALSE(test::IsEnabled(sheet, IDC_UPDATES_DAYS));
+  test::Click(sheet, IDOK);
+  Stop();
+  Open();
+  CHECK(Days() == "497");
+  CHECK_FALSE(Reminds());
+}
+
+TEST_CASE_FIXTURE(Page, "edited days survive a policy or session change, but not Cancel") {
+  Open();
+  EnterDays("21");
+  policy.Set(kReminderInterval, 3);
+  SendMessageA(sheet, WM_WTSSESSION_CHANGE, 0, 0);
+  Settle();
+  CHECK(Days() == "21");
+  CHECK(IsModified());
+
+  // Nothing here may wait for the policy manager.
+  policy.Hold(standin::MSG_POLICY_GET);
+  test::Click(sheet, IDC_UPDATES_REMIND);
+  test::Click(sheet, IDCANCEL);
+  ShowSheet();
+  CHECK(Days() == "3");
+  CHECK(Reminds());
+  CHECK_FALSE(IsModified());
+
+  EnterDays("30");
+  policy.Release();
+  Settle();
+  CHECK(Days() == "30");
+  CHECK(policy.Writes() == Texts{});
+}
+
+TEST_CASE_FIXTURE(Page, "locked controls stay disabled and save nothing") {
+  SUBCASE("for a user who may not change settings") { policy.Set(kConsoleRights, 0); }
+  SUBCASE("while updates are not allowed") { policy.Set(kUpdatesAllowed, 0); }
+  Open();
+  CHECK(CountControls(test::IsEnabled) == 0);
+  Press(IDCANCEL);
+  Show();
+  policy.Set(kReminderInterval, 0);
+  service.Tell(standin::UpdateResult{.code = 99});
+  Settle();
+  CHECK(CountControls(test::IsEnabled) == 0);
+  Press(IDOK);
+  CHECK(policy.Writes() == Texts{});
+
+  policy.Set(kConsoleRights, 2);
+  policy.Set(kUpdatesAllowed, 1);
+  Show();
+  CHECK(CountControls(test::IsEnabled) == 4);
+  policy.Restrict(kUpdatesAllowed, standin::kPolicyHidden);
+  Settle();
+  CHECK(CountControls(test::IsShown) == 0);
+}
+
+TEST_CASE_FIXTURE(Page, "an edit that is not saved does not stay on the page") {
+  Open();
+  EnterDays("21");
+  SUBCASE("the right has been taken away") { policy.Set(kConsoleRights, 0); }
+  SUBCASE("the policy manager refuses") {
+    policy.Restrict(kReminderInterval, standin::kPolicyLocked);
+  }
+  Press(kApply);
+  CHECK(policy.GetInt(kReminderInterval) == 7);
+  CHECK(Days() == "7");
+}
+
+TEST_CASE_FIXTURE(Page, "More Information asks for a site once, and OK saves it") {
+  Texts sites(20, "other");
+  sites[0] = std::string(2000, 'a');
+  sites[1] = "asia";
+  policy.Restrict(kSite, 0, sites);
+  Open();
+  const test::ShellSpy shell(Library());
+
+  HWND choice = OpenSiteChoice();
+  CHECK(SendDlgItemMessageA(choice, IDC_SITE_LIST, CB_GETCOUNT, 0, 0) == 16);
+  CHECK(SendDlgItemMessageA(choice, IDC_SITE_LIST, CB_GETLBTEXTLEN, 0, 0) == 1023);
+  test::PostClick(choice, IDCANCEL);
+  REQUIRE(test::WaitUntilDestroyed(choice));
+
+  choice = OpenSiteChoice();
+  SendDlgItemMessageA(choice, IDC_SITE_LIST, CB_SETCURSEL, 1, 0);
+  policy.Restrict(kSite, 0, {"europe"});
+  Settle();
+  test::PostClick(choice, IDC_SITE_OK);
+  REQUIRE(test::WaitUntil([&] { return !shell.Requests().empty(); }));
+  test::Click(sheet, IDC_UPDATES_MORE_INFORMATION);
+  policy.Set(kInfoUrl, "http://info.example/");
+  Settle();
+  test::Click(sheet, IDC_UPDATES_MORE_INFORMATION);
+
+  const std::vector<test::ShellRequest> opened = shell.Requests();
+  REQUIRE(opened.size() == 3);
+  CHECK(opened[0].target == "http://www.asia.quorvane.example/products/anti-virus/");
+  CHECK(opened[0].showCommand == SW_SHOWMAXIMIZED);
+  CHECK(opened[1].target == opened[0].target);
+  CHECK(opened[2].target == "http://info.example/");
+  Press(IDOK);
+  CHECK(policy.Writes() == Texts{kSite});
+  CHECK(policy.GetText(kSite) == "asia");
+}
+
+TEST_CASE_FIXTURE(Page, "shut-down with the site choice open chooses nothing") {
+  Open();
+  const test::ShellSpy shell(Library());
+  const HWND choice = OpenSiteChoice();
+  Stop();
+  CHECK_FALSE(IsWindow(choice));
+  CHECK(shell.Requests().empty());
+}
+
+TEST_CASE_FIXTURE(Page, "the sheet by keyboard, and its help") {
+  Open();
+  REQUIRE(test::Activate(sheet));
+  const auto reaches = [&](int id) {
+    return test::WaitUntil([&] { return test::FocusOf(sheet) == test::Control(sheet, id); });
+  };
+  test::PressKey('D', VK_MENU);
+  REQUIRE(reaches(IDC_UPDATES_DAYS));
+  test::TypeText("15");
+  test::PressKey(VK_F1);
+  CHECK(WaitForLaunch(standin::kHelpViewer) == "user IDHELP_DIA_UPDREM");
+  test::PressKey(VK_RETURN);
+  CHECK(test::WaitUntil([&] { return policy.GetInt(kReminderInterval) == 15; }));
+
+  // The button that is disabled under the focus passes it on.
+  Show();
+  REQUIRE(test::Activate(sheet));
+  launches.Hold(standin::kDownloadTool);
+  test::PressKey('U', VK_MENU);
+  WaitForLaunch(standin::kDownloadTool);
+  CHECK(test::FocusOf(sheet) != nullptr);
+  CHECK(IsWindowEnabled(test::FocusOf(sheet)));
+
+  test::ClickMouse(test::Control(sheet, IDHELP));
+  WaitForLaunch(standin::kHelpViewer, 2);
+  REQUIRE(reaches(IDHELP));
+  test::PressKey(VK_F1);
+  WaitForLaunch(standin::kHelpViewer, 3);
+  test::PressKey(VK_ESCAPE);
+  CHECK(test::WaitUntil([&] { return !IsWindowVisible(sheet); }));
+}
