@@ -122,6 +122,21 @@ bool CPropertySheet::PreTranslateMessage(MSG& message) {
   return Send(PSM_ISDIALOGMESSAGE, 0, &message) != FALSE;
 }
 
+const MessageMap& CPropertySheet::GetMessageMap() const {
+  static constexpr MessageEntry kEntries[] = {on::Message<&CPropertySheet::OnHelpRequest>(WM_HELP)};
+  static const MessageMap map{&CWnd::GetMessageMap(), kEntries};
+  return map;
+}
+
+// F1 on the tabs or the buttons is the page's. What comes up from an owned window is not.
+void CPropertySheet::OnHelpRequest(WPARAM /*unused*/, LPARAM request) {
+  const auto* info = reinterpret_cast<const HELPINFO*>(request);
+  if (info == nullptr) return;
+  if (Window(static_cast<HWND>(info->hItemHandle)).GetTopLevel().GetSafeHwnd() != GetSafeHwnd())
+    return;
+  Window(reinterpret_cast<HWND>(Send(PSM_GETCURRENTPAGEHWND))).Send(WM_HELP, 0, request);
+}
+
 bool CPropertySheet::OnInitDialog() {
   if (!stackedTabs) GetTabControl().ModifyStyle(TCS_MULTILINE, 0);
   CenterWindow();

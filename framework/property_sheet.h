@@ -54,11 +54,14 @@ class CPropertySheet : public CWnd {
   bool PreTranslateMessage(MSG& message) override;
 
  protected:
+  [[nodiscard]] const MessageMap& GetMessageMap() const override;
+
   // Runs when the window and its first page exist.
   virtual bool OnInitDialog();
 
  private:
   [[nodiscard]] std::optional<size_t> IndexOf(const CPropertyPage& page) const;
+  void OnHelpRequest(WPARAM unused, LPARAM request);
 
   CString caption;
   Window parentWindow;

@@ -93,20 +93,21 @@ void CALLBACK CQAVUpdatesPage::ReminderTimerProc(HWND /*window*/, UINT /*message
 }
 
 bool CQAVUpdatesPage::StartReminderCheck() {
+  // Taken here, so that no schedule is copied while an answer that changes it is still to come.
+  if (WaitForSingleObject(checkSemaphore.Get(), 0) != WAIT_OBJECT_0) return true;
   ReminderSchedule schedule{reminderInterval};
   if (lastReminderTimeKnown) schedule.lastReminder = lastReminderTime;
-  return checkSemaphore && reminderThread.Start([this, schedule] { ReminderThreadProc(schedule); });
+  if (reminderThread.Start([this, schedule] { ReminderThreadProc(schedule); })) return true;
+  ReleaseSemaphore(checkSemaphore.Get(), 1, nullptr);
+  return false;
 }
 
 void CQAVUpdatesPage::ReminderThreadProc(const ReminderSchedule& schedule) {
+  const ScopeGuard release([this] { ReleaseSemaphore(checkSemaphore.Get(), 1, nullptr); });
   if (!CheckReminder(schedule) && !IsStopRequested()) DebugLine("The reminder got no answer.");
 }
 
 bool CQAVUpdatesPage::CheckReminder(const ReminderSchedule& schedule) {
-  // Taken first: behind a reminder that is open, this check's schedule may be out of date.
-  if (WaitForSingleObject(checkSemaphore.Get(), 0) != WAIT_OBJECT_0) return true;
-  const ScopeGuard release([this] { ReleaseSemaphore(checkSemaphore.Get(), 1, nullptr); });
-
   time_t date = 0;
   if (schedule.lastReminder) GetPlugin().GetDatabaseDate(date);
   const std::optional<int> ageDays = DecideReminder(schedule, date, time(nullptr));

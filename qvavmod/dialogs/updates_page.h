@@ -150,7 +150,7 @@ class CQAVUpdatesPage : public CPropertyPage {
   bool CheckReminder(const ReminderSchedule& schedule);
 
   bool firstCheckDone = false;
-  // Made before the first check starts. A check holds it while its dialog is open.
+  // Held from the start of a check until its answer has been taken in.
   KernelHandle checkSemaphore;
   UINT_PTR hourlyTimer = 0;
   UINT_PTR startupTimer = 0;

@@ -3,7 +3,6 @@
 #include <doctest/doctest.h>
 
 #include <algorithm>
-#include <span>
 
 #include "qvavmod/resources/resource_ids.h"
 #include "tests/support/controls.h"
@@ -25,11 +24,11 @@ void UpdatesSheet::Show() {
 void UpdatesSheet::Settle() {
   // Changes are applied in order, and nothing else reads this policy twice in a row.
   const CString marker = "1.3.6.1.4.1.6627.12.4.3.3";
-  const size_t earlier = policy.Reads().size();
+  const ptrdiff_t earlier = std::ssize(policy.Reads());
   policy.Notify({marker, marker, marker});
   REQUIRE(WaitUntil([&] {
     const std::vector<CString> reads = policy.Reads();
-    return !std::ranges::search_n(std::span(reads).subspan(earlier), 2, marker).empty();
+    return std::search_n(reads.begin() + earlier, reads.end(), 2, marker) != reads.end();
   }));
 
   // What was read reaches the page in order too.
