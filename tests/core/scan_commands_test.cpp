@@ -2,14 +2,14 @@
 
 #include <string>
 
-#include <shlobj.h>
-
+#include "framework/multibyte.h"
 #include "qvavmod/core/scan_request.h"
 #include "qvavmod/resources/resource_ids.h"
 #include "qvavmod/texts.h"
 #include "tests/core/pretence.h"
 #include "tests/support/controls.h"
 #include "tests/support/english_texts.h"
+#include "tests/support/folder_browser.h"
 #include "tests/support/module_host.h"
 #include "tests/support/wait.h"
 #include "tests/support/window_finder.h"
@@ -323,10 +323,7 @@ TEST_CASE_FIXTURE(Commands, "on Windows 9x a variant of the product scans withou
 
 TEST_CASE_FIXTURE(Commands, "the folder that the user picks is the target") {
   SelectMenuItem(standin::kMenuFreeTarget);
-  HWND browser = test::WaitForWindowHolding(IDOK);
-  SendMessageA(browser, BFFM_SETSELECTIONA, TRUE,
-               reinterpret_cast<LPARAM>(samplesFolder.GetString()));
-  test::PostClick(browser, IDOK);
+  test::PickFolder(ToWide(samplesFolder));
   CHECK(standin::TextAt(NextRequest(), 1308).EqualsNoCase(samplesFolder));
 }
 
