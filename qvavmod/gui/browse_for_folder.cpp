@@ -1,7 +1,9 @@
 #include "qvavmod/gui/browse_for_folder.h"
 
+#include <climits>
 #include <memory>
 #include <optional>
+#include <string>
 
 #include <shlobj.h>
 
@@ -48,23 +50,32 @@ std::optional<CString> PathOf(const ITEMIDLIST* item) {
   return path;
 }
 
+// Each character that the ANSI code page lacks becomes a "?". The flag that asks the system for
+// this is unknown to Windows NT 4.
+CString ToAnsiExactly(std::wstring_view wide) {
+  CString text;
+  for (const wchar_t character : wide) {
+    char bytes[MB_LEN_MAX];
+    const int size =
+        WideCharToMultiByte(CP_ACP, 0, &character, 1, bytes, sizeof bytes, nullptr, nullptr);
+    const std::string_view converted(bytes, static_cast<size_t>(size));
+    text += ToWide(converted) == std::wstring(1, character) ? converted : "?";
+  }
+  return text;
+}
+
 // The system gives a look-alike for some of the characters that the ANSI code page lacks, and that
 // could name another folder. Such a path is replaced by its short form, or else gets its "?".
 CString WithoutLookAlikes(const ITEMIDLIST* item, const CString& path) {
   auto* getWidePath = FindFunction<decltype(SHGetPathFromIDListW)>(GetModuleHandleA("shell32.dll"),
                                                                    "SHGetPathFromIDListW");
   wchar_t wide[MAX_PATH] = {};
-  if (path.Contains('?') || getWidePath == nullptr || getWidePath(item, wide) == FALSE ||
-      ToWide(path) == wide) {
+  if (getWidePath == nullptr || getWidePath(item, wide) == FALSE || ToAnsiExactly(wide) == path) {
     return path;
   }
   wchar_t shortForm[MAX_PATH] = {};
   const DWORD length = GetShortPathNameW(wide, shortForm, MAX_PATH);
-  char exact[2 * MAX_PATH] = {};
-  const bool converted = WideCharToMultiByte(CP_ACP, WC_NO_BEST_FIT_CHARS,
-                                             length > 0 && length < MAX_PATH ? shortForm : wide, -1,
-                                             exact, sizeof exact, nullptr, nullptr) != 0;
-  return converted ? exact : path;
+  return ToAnsiExactly(length > 0 && length < MAX_PATH ? shortForm : wide);
 }
 
 }  // namespace

@@ -7,8 +7,10 @@
 #include <shlobj.h>
 
 #include "framework/multibyte.h"
+#include "framework/path.h"
 #include "framework/worker_thread.h"
 #include "tests/support/controls.h"
+#include "tests/support/folder_browser.h"
 #include "tests/support/temp_folder.h"
 #include "tests/support/wait.h"
 #include "tests/support/window_finder.h"
@@ -22,9 +24,8 @@ struct Fixture {
   }
 
   void Choose(const std::wstring& path) {
-    HWND dialog = Open();
-    Window(dialog).Send(BFFM_SETSELECTIONW, TRUE, path.c_str());
-    test::PostClick(dialog, IDOK);
+    Open();
+    test::PickFolder(path);
     REQUIRE(thread.Join(test::kPatienceMs));
     REQUIRE(chosen);
   }
@@ -40,6 +41,7 @@ struct Fixture {
 TEST_CASE_FIXTURE(Fixture, "folder browser: gives the chosen folder's path") {
   const CString wanted = folder.AddFolder("Letters");
   Choose(ToWide(wanted));
+  CAPTURE(browser.GetPath());
   CHECK(browser.GetPath().EqualsNoCase(wanted));
   CHECK_FALSE(browser.BringToForeground());
 }
@@ -56,6 +58,20 @@ TEST_CASE_FIXTURE(Fixture,
     CHECK((browser.GetPath().Contains('?') || test::Exists(browser.GetPath())));
     RemoveDirectoryW(wanted.c_str());
   }
+}
+
+TEST_CASE_FIXTURE(Fixture,
+                  "folder browser: a look-alike is noticed beside a character that has none") {
+  const std::wstring parent = ToWide(folder.Path()) + L"\\d\u0101ta";
+  const std::wstring wanted = parent + L"\\\u4e2d";
+  REQUIRE(CreateDirectoryW(parent.c_str(), nullptr) != FALSE);
+  REQUIRE(CreateDirectoryW(wanted.c_str(), nullptr) != FALSE);
+  const std::wstring mark = wanted + L"\\mark";
+  REQUIRE(CreateDirectoryW(mark.c_str(), nullptr) != FALSE);
+  Choose(wanted);
+  CAPTURE(browser.GetPath());
+  CHECK(test::Exists(JoinPath(browser.GetPath(), "mark")));
+  for (const std::wstring& made : {mark, wanted, parent}) RemoveDirectoryW(made.c_str());
 }
 
 TEST_CASE_FIXTURE(Fixture, "folder browser: only a folder with a path can be confirmed") {
