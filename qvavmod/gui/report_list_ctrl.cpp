@@ -11,14 +11,20 @@ const MessageMap& CReportListCtrl::GetMessageMap() const {
   using Self = CReportListCtrl;
   static constexpr MessageEntry kEntries[] = {
       on::Message<&Self::OnRowsMoving>(LVM_INSERTITEMA),
+      on::Message<&Self::OnRowsMoving>(LVM_INSERTITEMW),
       on::Message<&Self::OnRowsMoving>(LVM_DELETEITEM),
       on::Message<&Self::OnRowsMoving>(LVM_DELETEALLITEMS),
       on::Message<&Self::OnRowsMoving>(LVM_SORTITEMS),
+      on::Message<&Self::OnRowsMoving>(LVM_SORTITEMSEX),
       on::Message<&Self::OnColumnsChanging>(LVM_INSERTCOLUMNA),
       on::Message<&Self::OnColumnsChanging>(LVM_DELETECOLUMN),
       on::Message<&Self::OnSetRedraw>(WM_SETREDRAW),
       on::Message<&Self::OnPaint>(WM_PAINT),
       on::Message<&Self::OnMouseMove>(WM_MOUSEMOVE),
+      on::Message<&Self::OnButtonWheelOrKey>(WM_LBUTTONDOWN),
+      on::Message<&Self::OnButtonWheelOrKey>(WM_RBUTTONDOWN),
+      on::Message<&Self::OnButtonWheelOrKey>(WM_MOUSEWHEEL),
+      on::Message<&Self::OnButtonWheelOrKey>(WM_KEYDOWN),
       on::Message<&Self::OnSysColorChange>(WM_SYSCOLORCHANGE),
       on::Message<&Self::OnDestroy>(WM_DESTROY),
       on::ReflectedNotify<&Self::OnCustomDraw, NMLVCUSTOMDRAW>(NM_CUSTOMDRAW),
@@ -72,7 +78,9 @@ void CReportListCtrl::RefreshSystemColors() {
 }
 
 // Both forget twice, since the list may notify its parent, or paint, halfway through the change.
+// A tooltip must not stay over a row that is not its own.
 LRESULT CReportListCtrl::OnRowsMoving() {
+  DropTool();
   knownRow = {};
   const LRESULT answer = Default();
   knownRow = {};

@@ -186,6 +186,8 @@ class CReportListCtrl : public CListCtrl {
   void OnMouseMove(WPARAM keys, LPARAM position);
   [[nodiscard]] const ReportCell* FindEnabledCell(ListCell place) const;
   void TrackTool(POINT point);
+  LRESULT OnButtonWheelOrKey();
+  void DropTool();
   template <typename Request>
   bool OnToolTipText(Request& request);
 

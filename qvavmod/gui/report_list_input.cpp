@@ -90,17 +90,26 @@ void CReportListCtrl::TrackTool(POINT point) {
   const bool onCell = OnToolHitTest(point, tool) != kNoTool;
   if (onCell && currentTool && currentTool->uId == tool.uId) return;
 
-  if (currentTool) {
-    tooltip.Send(TTM_POP);
-    tooltip.Send(TTM_DELTOOLA, 0, &*currentTool);
-    currentTool.reset();
-  }
+  DropTool();
   if (!onCell) return;
   if (!tooltip.Exists()) {
     tooltip.CreateEx(WS_EX_TOPMOST, TOOLTIPS_CLASSA, "", WS_POPUP | TTS_ALWAYSTIP | TTS_NOPREFIX,
                      {}, *this);
   }
   if (tooltip.Send(TTM_ADDTOOLA, 0, &tool) != FALSE) currentTool = tool;
+}
+
+// These may bring another row, or a menu, under a pointer that has not moved.
+LRESULT CReportListCtrl::OnButtonWheelOrKey() {
+  DropTool();
+  return Default();
+}
+
+void CReportListCtrl::DropTool() {
+  if (!currentTool) return;
+  tooltip.Send(TTM_POP);
+  tooltip.Send(TTM_DELTOOLA, 0, &*currentTool);
+  currentTool.reset();
 }
 
 template <typename Request>

@@ -81,8 +81,9 @@ int CompareAscending(const SortKey& first, const SortKey& second) {
   }
   if (first.number != 0 && second.number != 0) return Order(first.number, second.number);
   if (const int order = Order(first.lowerText, second.lowerText); order != 0) return order;
-  if (first.tieNumber != 0 && second.tieNumber != 0)
+  if (first.tieNumber != 0 && second.tieNumber != 0) {
     return Order(first.tieNumber, second.tieNumber);
+  }
   return Order(first.tieText, second.tieText);
 }
 

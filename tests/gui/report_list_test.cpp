@@ -384,6 +384,40 @@ TEST_CASE_FIXTURE(Fixture, "report list: a text that does not fit has a tooltip,
   CHECK(list.Send(WM_NOTIFY, 1, &request) == FALSE);
 }
 
+TEST_CASE_FIXTURE(Fixture, "report list: a tooltip goes when another row may come under it") {
+  const CString longText = std::string(100, 'i');
+  Fill({{"b", longText.GetString(), ""}, {"a", "", ""}});
+  list.Update();
+  REQUIRE(test::Activate(window.GetSafeHwnd()));
+  const auto showTip = [&](int x) {
+    test::MoveMouse(list.GetSafeHwnd(), InCell(0, 1, x));
+    REQUIRE(test::WaitUntil([&] { return ShownTooltip() == longText; }));
+  };
+
+  showTip(20);
+  list.Send(WM_MOUSEWHEEL);
+  CHECK(ShownTooltip() == "");
+
+  showTip(30);
+  list.SetSortColumn(0, true);
+  CHECK(ShownTooltip() == "");
+}
+
+TEST_CASE_FIXTURE(Fixture, "report list: the hand shows over a link's text only") {
+  Fill({{"plain", "link", ""}});
+  list.SetCellLink(0, 1, "");
+  const auto showsHand = [&](POINT point) {
+    SetCursor(LoadCursorA(nullptr, IDC_ARROW));
+    list.Send(WM_MOUSEMOVE, 0, MAKELPARAM(point.x, point.y));
+    return GetCursor() == LoadCursorA(nullptr, IDC_HAND);
+  };
+  CHECK(showsHand(InCell(0, 1, 10)));
+  CHECK_FALSE(showsHand(InCell(0, 1, 100)));
+  CHECK_FALSE(showsHand(InCell(0, 0, 10)));
+  list.SetRowEnabled(0, false);
+  CHECK_FALSE(showsHand(InCell(0, 1, 10)));
+}
+
 TEST_CASE("report list: Ctrl+A selects every row, where several may be selected") {
   for (const DWORD style : {0, LVS_SINGLESEL}) {
     Fixture f(style);
