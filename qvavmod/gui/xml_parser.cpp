@@ -115,3 +115,7 @@ XmlPosition TakeEntry(XmlElementEntries& entries) {
   entries.emplace_back();
   return static_cast<XmlPosition>(entries.size() - 1);
 }
+
+void GiveBackEntry(XmlElementEntries& entries) {
+  if (entries.size() > 1) entries.pop_back();
+}

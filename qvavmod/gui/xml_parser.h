@@ -32,3 +32,5 @@ using XmlElementEntries = std::vector<XmlElementEntry>;
 
 // Adds an entry that is all zero. A full array grows by half.
 XmlPosition TakeEntry(XmlElementEntries& entries);
+// Undoes the last `TakeEntry`. The document's own entry stays.
+void GiveBackEntry(XmlElementEntries& entries);

@@ -93,6 +93,7 @@ TEST_CASE("xml: texts and attribute values") {
       {"<a yy='1' x='y'><b y='3'/>text</a>", "", ""},
       {"<a y='&apos;&quot;'>&lt;&#65;&LT;&amp;lt;&gt;</a>", "<&#65;&LT;&lt;>", "'\""},
       {"<a>&am</a>", "&am", ""},
+      {"< a>b< / a c='>'>", "b", ""},
       {"<a> <![CDATA[<b>&lt;]]> </a >", "<b>&lt;", ""},
   };
   for (const Case& c : cases) {
@@ -119,6 +120,8 @@ TEST_CASE("xml: what each error says") {
       {"< ?x?><a/>", "Invalid node"},
       {"<a x='1'", "End of tag not found"},
       {"<a><bc></b></a>", "End tag does not correspond to bc"},
+      {"<a><//a>", "End tag does not correspond to a"},
+      {"<a><'/'a>", "Tag starts with quote"},
       {"<a></>", "End tag not completed for element a"},
       {"<a></a", "End tag not completed for element a"},
       {"</a><a/>", ""},
