@@ -4,6 +4,7 @@
 
 #include "framework/gdi.h"
 #include "qvavmod/gui/backdrop.h"
+#include "qvavmod/gui/fonts.h"
 #include "qvavmod/gui/gradient.h"
 
 class CCaptionFrame : public CBackdropStatic {
@@ -82,5 +83,3 @@ class CThemedCaptionFrame : public CCaptionFrame {
   // `SetStyleEx` with the theme's colours.
   void ApplyTheme(int ellipse, const CString& face, int tenthsOfPoint);
 };
-
-constexpr const char* kDialogFontFace = "MS Shell Dlg";

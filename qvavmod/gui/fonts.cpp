@@ -60,7 +60,7 @@ CString ChooseDialogFont() {
   for (const char* face : {kJapaneseDialogFace, "Arial"}) {
     if (FontExists(face)) return face;
   }
-  return "MS Shell Dlg";
+  return kDialogFontFace;
 }
 
 bool IsJapaneseUiFontPresent() {

@@ -4,9 +4,11 @@
 #include "framework/cstring.h"
 #include "framework/win32.h"
 
+constexpr const char* kDialogFontFace = "MS Shell Dlg";
+
 [[nodiscard]] bool FontExists(const CString& face);
 
-// The first that is installed of MS PGothic and Arial, else "MS Shell Dlg".
+// The first that is installed of MS PGothic and Arial, else `kDialogFontFace`.
 [[nodiscard]] CString ChooseDialogFont();
 
 [[nodiscard]] bool IsJapaneseUiFontPresent();

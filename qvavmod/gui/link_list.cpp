@@ -21,6 +21,14 @@ TextMeasures GetMeasures(HDC dc) {
   return {[dc](std::string_view text) { return MeasureText(dc, text).cx; }, GetLineHeight(dc)};
 }
 
+// In the context's font. False for a run that starts below the control, which is not drawn.
+bool DrawWrappedText(HDC dc, const TextRun& run, const CRect& client, COLORREF colour) {
+  if (run.rect.top >= client.bottom) return false;
+  SetTextColor(dc, colour);
+  TextOutA(dc, run.rect.left, run.rect.top, run.text.GetString(), run.text.GetLength());
+  return true;
+}
+
 struct Alignment {
   UINT format;
   int left;
@@ -161,10 +169,9 @@ void CWrappingLinkList::DrawItems(HDC dc) {
   for (LinkItem& item : items) item.hitRect = {};
 
   for (const TextRun& run : LayOutLinks(title, items, client.Width(), GetMeasures(dc))) {
-    if (run.rect.top >= client.bottom) break;
     const ScopedSelection font(dc, run.item ? underlined.Get() : GetFont());
-    SetTextColor(dc, run.item ? linkColour : GetSysColor(COLOR_WINDOWTEXT));
-    TextOutA(dc, run.rect.left, run.rect.top, run.text.GetString(), run.text.GetLength());
+    const COLORREF colour = run.item ? linkColour : GetSysColor(COLOR_WINDOWTEXT);
+    if (!DrawWrappedText(dc, run, client, colour)) break;
     if (run.item) items[*run.item].hitRect = run.rect;
   }
 }

@@ -3,6 +3,7 @@
 #include <doctest/doctest.h>
 
 #include "framework/library.h"
+#include "qvavmod/gui/list_view_wnd.h"
 #include "qvavmod/gui/theme.h"
 #include "tests/gui/themed_dialog.h"
 
@@ -115,4 +116,22 @@ TEST_CASE("a frame leaves an excluded window's place alone") {
   CHECK(dialog.Look().Count(kWhite, place) == place.Width() * place.Height());
   dialog.frame.SetExcludedWindow({});
   CHECK(dialog.Look().Count(kWhite, place) == 0);
+}
+
+TEST_CASE("a frame puts its top line at the first row of a list") {
+  test::ThemedDialog dialog;
+  const CRect frame = dialog.frame.GetRect();
+  CListViewWnd list;
+  REQUIRE(list.Create(dialog.GetSafeHwnd(), GetOwnModule(), frame.left + 20, frame.top + 10,
+                      frame.left + 90, frame.top + 70));
+  list.InsertColumn(0, "Name", 40);
+  list.InsertItem(0, "One");
+  CRect row(LVIR_BOUNDS, 0, 0, 0);
+  REQUIRE(list.GetWindow().Send(LVM_GETITEMRECT, 0, &row) != FALSE);
+
+  dialog.frame.AlignCaptionToWindow(list.GetWindow(), 2);
+  const int rowTop = 10 + GetSystemMetrics(SM_CYBORDER) + row.top;
+  const test::Picture look = test::PictureOf(dialog.frame.GetSafeHwnd());
+  CHECK(FindTopLine(look) == rowTop + 2);
+  CHECK(look.At({look.Bounds().right - 20, rowTop + 2 * row.Height() - 2}) == kLine);
 }
