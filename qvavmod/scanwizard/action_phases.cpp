@@ -194,6 +194,7 @@ void CQAVStatisticsODSPage::OnActionsCompleted() {
     ShowResults();
     ShowTally();
   } else if (phase.stopped) {
+    LeaveAutomaticWay();
     ShowStep(true);
   }
 

@@ -251,6 +251,8 @@ class CQAVStatisticsODSPage : public CDialog {
 
   void OnNext();
   void OnBack();
+  // Once the user has taken over, it would send what was stopped and overrule what is chosen.
+  void LeaveAutomaticWay() const;
   [[nodiscard]] WalkFacts GetWalkFacts() const;
   void ShowStep(bool show);
   void ShowScanStep(bool show);

@@ -40,12 +40,13 @@ void CQAVStatisticsODSPage::OnBack() {
   ShowStep(false);
   wizardStep = StepBefore(wizardStep, GetWalkFacts());
   if (wizardStep == STEP_SCAN) itemsBusy = false;
-  if (IsListStep(wizardStep)) {
-    // The user has taken over: the automatic way would overrule what is chosen here.
-    GetDlgItem(IDC_SCAN_CHOICE_AUTOMATIC).SetChecked(false);
-    GetDlgItem(IDC_SCAN_CHOICE_ITEM_BY_ITEM).SetChecked(true);
-  }
+  if (IsListStep(wizardStep)) LeaveAutomaticWay();
   ShowStep(true);
+}
+
+void CQAVStatisticsODSPage::LeaveAutomaticWay() const {
+  GetDlgItem(IDC_SCAN_CHOICE_AUTOMATIC).SetChecked(false);
+  GetDlgItem(IDC_SCAN_CHOICE_ITEM_BY_ITEM).SetChecked(true);
 }
 
 WalkFacts CQAVStatisticsODSPage::GetWalkFacts() const {

@@ -153,6 +153,26 @@ TEST_CASE("action phase: the task of a stopped phase ends late") {
   }
 }
 
+TEST_CASE("action phase: what Stop has held back does not go out with the next step") {
+  test::ModuleHost host;
+  const test::Wizard wizard = test::PlayFullCheck(
+      host, {AsSuspected({.path = "C:\\veil.sys"})},
+      {{.path = "C:\\b.dll", .category = "Second"}, {.path = "C:\\a.dll", .category = "First"}});
+  wizard.StartAutomatically();
+  host.WaitForRequest();
+  test::Click(wizard.page, IDCANCEL);
+  Play(host, ActionStatus{kFirstAction, ERROR_CANCELLED});
+  WaitUntilTaken(host);
+  CHECK(wizard.Rows() == Texts{"First: Failed...", "Second: None"});
+
+  wizard.Next();
+  CHECK(wizard.Rows() == Texts{"veil.sys: None"});
+  wizard.Apply();
+  wizard.Next();
+  wizard.WaitForFinish();
+  CHECK(host.service.Requests().size() == 1);
+}
+
 TEST_CASE("action phase: thousands of items without an action are passed over") {
   constexpr int kItems = 5000;
   test::ModuleHost host;
