@@ -12,15 +12,6 @@ bool HasQuarantinedFlag(const DetectedItem& item) {
   return (item.actionFlags & ActionFlag::kQuarantined) != 0;
 }
 
-// The results of the two types of item share their numbers, but not their meanings.
-uint32_t ResultFor(const DetectedItem& item, const DetectedItem& answer) {
-  if (IsSpywareType(item) == IsSpywareType(answer)) return answer.result;
-  if (IsSpywareType(item)) {
-    return answer.result == RESULT_DELETED ? SpywareResult::kRemoved : SpywareResult::kFailed;
-  }
-  return answer.result == SpywareResult::kRemoved ? RESULT_DELETED : RESULT_NOT_CHANGED;
-}
-
 Text VirusFailureReason(const DetectedItem& item) {
   const bool disinfecting = item.requestedAction == ACTION_DISINFECT;
   return FindObstacle(item).value_or(disinfecting ? Text::ReasonDisinfectionFailed
@@ -49,25 +40,14 @@ AlertResult DescribeVirusFailure(const DetectedItem& item) {
 }
 
 AlertResult DescribeSpywareAnswer(const DetectedItem& item) {
-  if ((item.result & SpywareResult::kFailed) != 0) return {{FailureReason(item.errorCode)}, kBad};
+  if (IsFailedSpyware(item)) return {{FailureReason(item.errorCode)}, kBad};
   if (IsQuarantined(item)) return {{Text::AlertItemQuarantined, Text::AlertQuarantineNote}, kGood};
-  if ((item.result & SpywareResult::kRemoved) != 0) return {{Text::AlertItemDeleted}, kGood};
+  if (IsRemoved(item)) return {{Text::AlertItemDeleted}, kGood};
   if (item.restartRequired) return {{}, kBad};
   return {{Text::AlertItemUnchanged}, kBad};
 }
 
 }  // namespace
-
-void TakeOverAnswer(DetectedItem& item, const DetectedItem& answer) {
-  const bool hasFailed = IsSpywareType(item) && item.result == SpywareResult::kFailed;
-  if (!hasFailed) item.result = ResultFor(item, answer);
-  item.threatName = answer.threatName;
-  item.statusReported = answer.statusReported;
-  item.restartRequired = item.restartRequired || answer.restartRequired;
-  item.actionFlags = answer.actionFlags;
-  item.raw.Set(RawBlock::Word::Handled, answer.raw.Get(RawBlock::Word::Handled));
-  item.done = true;
-}
 
 bool IsActionSucceeded(const DetectedItem& item) {
   constexpr uint32_t kSpywareQuarantined = SpywareResult::kQuarantined | SpywareResult::kFailed;

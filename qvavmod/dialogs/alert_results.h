@@ -1,5 +1,4 @@
-// What the service's answer makes of an item of the malware alert, and how the alert words it. It
-// knows no window, so any thread may use it.
+// How the malware alert words the service's answer. It knows no window, so any thread may use it.
 #pragma once
 
 #include <vector>
@@ -12,9 +11,6 @@ struct AlertResult {
   std::vector<Text> sentences;
   UINT icon = MB_ICONEXCLAMATION;
 };
-
-// The item is done afterwards. A spyware-type item that has failed stays so.
-void TakeOverAnswer(DetectedItem& item, const DetectedItem& answer);
 
 [[nodiscard]] bool IsActionSucceeded(const DetectedItem& item);
 

@@ -105,8 +105,9 @@ void CQAVInfectionPropertiesDialog::LayOutRows() {
 
 void CQAVInfectionPropertiesDialog::ShowSpywareRows() {
   Row(*this, kInfection).Show(Text::LabelName, details.infectionName);
-  if (details.scoreText != kBlankScore)
+  if (details.scoreText != kBlankScore) {
     Row(*this, kScore).Show(Text::LabelScore, details.scoreText);
+  }
   FillTypeNameMap();
   descriptionText = DescribeSpywareType(typeTextMap, details.typeKey);
   Row(*this, kDescription).Show(Text::LabelDescription, descriptionText);

@@ -123,7 +123,7 @@ bool CQAVStatisticsODSPage::UpdateItemResult(const DetectedItem* answer) {
   }
   DetectedItem* item = FindAnsweredItem(*answer);
   if (item == nullptr) return false;
-  TakeAnswer(*item, *answer);
+  TakeOverAnswer(*item, *answer);
   if (actionRunner && !phase.begun && KindOf(*item) == phase.kind && !HasResult(*item)) {
     // The failure is that of a stopped request. The one of this phase is still to go out.
     MakePending(*item);

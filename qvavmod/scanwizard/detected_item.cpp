@@ -20,12 +20,27 @@ bool IsVirusResolved(const DetectedItem& item) {
 
 bool IsSpywareResolved(const DetectedItem& item) {
   switch (item.requestedAction) {
-    case ACTION_DELETE: return (item.result & SpywareResult::kRemoved) != 0;
+    case ACTION_DELETE: return IsRemoved(item);
     case ACTION_QUARANTINE: return IsQuarantined(item);
     case ACTION_NONE:
       return item.result == RESULT_NONE || item.result == SpywareResult::kRemoved ||
              item.result == RESULT_EXCLUDED;
     default: return false;
+  }
+}
+
+// The two types give the same numbers different meanings: what is "failed" for one is "deleted"
+// for the other.
+void TakeResultOfOtherType(DetectedItem& item, const DetectedItem& answer) {
+  const bool quarantined = IsQuarantined(answer);
+  if (IsSpywareType(item)) {
+    const uint32_t otherwise = IsRemoved(answer) ? SpywareResult::kRemoved : SpywareResult::kFailed;
+    item.result = quarantined ? SpywareResult::kQuarantined : otherwise;
+  } else if (IsFailedSpyware(answer) || !(quarantined || IsRemoved(answer))) {
+    item.result = RESULT_NOT_CHANGED;
+  } else {
+    item.result = RESULT_DELETED;
+    if (quarantined) item.actionFlags |= ActionFlag::kQuarantined;
   }
 }
 
@@ -78,8 +93,36 @@ bool IsQuarantined(const DetectedItem& item) {
          (item.result == RESULT_DELETED || item.result == RESULT_NOT_CHANGED);
 }
 
+bool IsRemoved(const DetectedItem& item) {
+  return IsSpywareType(item) ? (item.result & SpywareResult::kRemoved) != 0
+                             : item.result == RESULT_DELETED;
+}
+
+bool IsFailedSpyware(const DetectedItem& item) {
+  return IsSpywareType(item) && (item.result & SpywareResult::kFailed) != 0;
+}
+
 bool IsItemResolved(const DetectedItem& item) {
   return IsSpywareType(item) ? IsSpywareResolved(item) : IsVirusResolved(item);
+}
+
+void TakeOverAnswer(DetectedItem& item, const DetectedItem& answer) {
+  if (!answer.threatName.IsEmpty()) item.threatName = answer.threatName;
+  item.statusReported = answer.statusReported;
+  item.restartRequired = item.restartRequired || answer.restartRequired;
+  // An answer does not move its item to another step.
+  item.actionFlags =
+      (answer.actionFlags & ~ActionFlag::kSuspected) | (item.actionFlags & ActionFlag::kSuspected);
+  item.done = true;
+  item.setback = Setback::None;
+  if (IsFailedSpyware(item)) return;
+
+  if (IsSpywareType(item) != IsSpywareType(answer)) {
+    TakeResultOfOtherType(item, answer);
+    return;
+  }
+  item.result = answer.result;
+  item.raw.Set(RawBlock::Word::Handled, answer.raw.Get(RawBlock::Word::Handled));
 }
 
 Text ActionLabel(uint32_t action) {

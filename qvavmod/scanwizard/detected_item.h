@@ -125,9 +125,14 @@ enum class ItemKind { Virus, Spyware, Riskware, Suspected };
 
 // What the result says of the object, whatever was asked for.
 [[nodiscard]] bool IsQuarantined(const DetectedItem& item);
+[[nodiscard]] bool IsRemoved(const DetectedItem& item);
+[[nodiscard]] bool IsFailedSpyware(const DetectedItem& item);
 
 // The requested action has succeeded, or nothing was requested and nothing failed.
 [[nodiscard]] bool IsItemResolved(const DetectedItem& item);
+
+// The item is done afterwards. A spyware-type item that has failed stays so.
+void TakeOverAnswer(DetectedItem& item, const DetectedItem& answer);
 
 [[nodiscard]] Text ActionLabel(uint32_t action);
 // Why the action on a spyware-type item failed.

@@ -90,8 +90,9 @@ void CQAVStatisticsODSPage::OnListClick(const NMITEMACTIVATE& click) {
   const int width = kResultIndent + reportList.GetStringWidth(reportList.GetItemText(row, column));
   // Of several selected rows, the one that was clicked.
   if (click.ptAction.x < rect.left + width ||
-      reportList.IsPointOnCellText(row, column, click.ptAction))
+      reportList.IsPointOnCellText(row, column, click.ptAction)) {
     ShowRowDetails(row);
+  }
 }
 
 void CQAVStatisticsODSPage::OnListRightClick() {

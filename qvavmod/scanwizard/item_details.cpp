@@ -44,10 +44,6 @@ ItemDetails DescribeSpyware(const DetectedItem& item, const CString& name, const
   return details;
 }
 
-bool IsFailedSpyware(const DetectedItem& item) {
-  return IsSpywareType(item) && (item.result & SpywareResult::kFailed) != 0;
-}
-
 // An exclusion is never left in the item as a request.
 uint32_t GetChosenAction(const DetectedItem& item) {
   const bool excluding =

@@ -10,30 +10,6 @@ constexpr ResultCell kAwaited{Text::ResultUnknown, RowImage::Neutral, Verdict::U
 constexpr ResultCell kExcluded{Text::ResultExcluded, RowImage::Success, Verdict::Unchanged};
 constexpr ResultCell kUnknownResult{Text::ResultUnknown, RowImage::Neutral, Verdict::Failed};
 
-bool HasFailed(const DetectedItem& spyware) {
-  return (spyware.result & SpywareResult::kFailed) != 0;
-}
-
-bool IsRemoved(const DetectedItem& item) {
-  return IsSpywareType(item) ? (item.result & SpywareResult::kRemoved) != 0
-                             : item.result == RESULT_DELETED;
-}
-
-// The two types give the same numbers different meanings: what is "failed" for one is "deleted"
-// for the other.
-void TakeResultOfOtherType(DetectedItem& item, const DetectedItem& answer) {
-  const bool quarantined = IsQuarantined(answer);
-  if (IsSpywareType(item)) {
-    const uint32_t otherwise = IsRemoved(answer) ? SpywareResult::kRemoved : SpywareResult::kFailed;
-    item.result = quarantined ? SpywareResult::kQuarantined : otherwise;
-  } else if (HasFailed(answer) || !(quarantined || IsRemoved(answer))) {
-    item.result = RESULT_NOT_CHANGED;
-  } else {
-    item.result = RESULT_DELETED;
-    if (quarantined) item.actionFlags |= ActionFlag::kQuarantined;
-  }
-}
-
 ResultCell DescribeLackOfResult(const DetectedItem& item) {
   switch (item.setback) {
     case Setback::NotSent: return kLeftAlone;
@@ -71,29 +47,9 @@ void MakePending(DetectedItem& item) {
   item.actionFlags &= ~ActionFlag::kQuarantined;
 }
 
-void TakeAnswer(DetectedItem& item, const DetectedItem& answer) {
-  if (!answer.threatName.IsEmpty()) item.threatName = answer.threatName;
-  item.statusReported = answer.statusReported;
-  item.restartRequired = item.restartRequired || answer.restartRequired;
-  // An answer does not move its item to another step.
-  item.actionFlags =
-      (answer.actionFlags & ~ActionFlag::kSuspected) | (item.actionFlags & ActionFlag::kSuspected);
-  item.done = true;
-  item.setback = Setback::None;
-  if (IsSpywareType(item) && HasFailed(item)) return;
-
-  item.errorCode = answer.errorCode;
-  if (IsSpywareType(item) != IsSpywareType(answer)) {
-    TakeResultOfOtherType(item, answer);
-    return;
-  }
-  item.result = answer.result;
-  item.raw.Set(RawBlock::Word::Handled, answer.raw.Get(RawBlock::Word::Handled));
-}
-
 ResultCell DescribeResult(const DetectedItem& item) {
   if (!HasResult(item)) return DescribeLackOfResult(item);
-  if (IsSpywareType(item) && HasFailed(item)) return kFailed;
+  if (IsFailedSpyware(item)) return kFailed;
   if (IsQuarantined(item)) return DescribeChange(item, Text::ResultQuarantined, ACTION_QUARANTINE);
   if (IsRemoved(item)) return DescribeChange(item, Text::ResultDeleted, ACTION_DELETE);
   switch (item.result) {

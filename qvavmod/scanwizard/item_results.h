@@ -1,5 +1,5 @@
-// What has become of the wizard's items: how an answer changes one, and what its row, the outcome
-// line and the summary say of it. All three go by one description, so they agree. Plain rules.
+// What has become of the wizard's items: what the row of one, the outcome line and the summary say
+// of it. All three go by one description, so they agree. Plain rules.
 #pragma once
 
 #include <cstdint>
@@ -25,8 +25,6 @@ struct ResultCell {
 [[nodiscard]] bool NeedsRequest(const DetectedItem& item);
 // Forgets the last attempt on an item without a result.
 void MakePending(DetectedItem& item);
-// `answer` may be the item itself.
-void TakeAnswer(DetectedItem& item, const DetectedItem& answer);
 
 [[nodiscard]] ResultCell DescribeResult(const DetectedItem& item);
 // For a list step, which does not show what had been asked for.

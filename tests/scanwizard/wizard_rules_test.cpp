@@ -2,10 +2,10 @@
 
 #include <vector>
 
-#include "qvavmod/resources/resource_ids.h"
 #include "qvavmod/scanwizard/item_choices.h"
 #include "qvavmod/scanwizard/item_results.h"
 #include "qvavmod/scanwizard/item_rows.h"
+#include "qvavmod/scanwizard/step_panel.h"
 #include "qvavmod/scanwizard/wizard_walk.h"
 #include "tests/support/detected_items.h"
 #include "tests/support/english_texts.h"
@@ -73,22 +73,30 @@ TEST_CASE("wizard rules: the walk has the steps of what was found") {
 
 TEST_CASE("wizard rules: a step is marked at its own label, and never at the finish step's") {
   using enum Text;
+  test::UseEnglishTexts();
   const struct {
     std::vector<Text> panel;
-    ItemKind kind;
-    int label;
+    std::string_view numbers;  // Of viruses, spyware, riskware and suspected items.
   } cases[] = {
-      {{StepViruses, StepSpyware, StepRiskware, StepSuspected, StepFinish},
-       Suspected,
-       IDC_SCAN_STEP_5},
-      {{StepViruses, StepSpyware, StepSuspected, StepFinish}, Suspected, IDC_SCAN_STEP_4},
-      {{StepViruses, StepSpyware, StepSuspected, StepFinish}, Riskware, IDC_SCAN_STEP_4},
-      {{StepSpyware, StepRiskware, StepFinish}, Spyware, IDC_SCAN_STEP_2},
-      {{StepSpyware, StepRiskware, StepFinish}, Riskware, IDC_SCAN_STEP_3},
-      {{StepViruses, StepFinish}, Suspected, IDC_SCAN_STEP_2},
-      {{StepFinish}, Virus, IDC_SCAN_STEP_2},
+      {{StepViruses, StepSpyware, StepRiskware, StepSuspected, StepFinish}, "2345"},
+      {{StepViruses, StepSpyware, StepRiskware, StepFinish}, "2344"},
+      {{StepViruses, StepSpyware, StepSuspected, StepFinish}, "2344"},
+      {{StepViruses, StepSpyware, StepFinish}, "2333"},
+      {{StepViruses, StepSuspected, StepFinish}, "2333"},
+      {{StepSpyware, StepRiskware, StepFinish}, "2233"},
+      {{StepSpyware, StepFinish}, "2222"},
+      {{StepViruses, StepFinish}, "2222"},
+      {{StepFinish}, "2222"},
   };
-  for (const auto& each : cases) CHECK(StepLabelOf(each.kind, each.panel) == each.label);
+  for (const auto& each : cases) {
+    CAPTURE(&each - cases);
+    for (const ItemKind kind : {Virus, Spyware, Riskware, Suspected}) {
+      const char number = each.numbers[static_cast<size_t>(kind)];
+      const int label = StepLabelOf(kind, each.panel);
+      CHECK(label == kStepPlaces[static_cast<size_t>(number - '1')].label);
+      CHECK(GetStepName(StepNameOf(kind), label).Find(number) == 0);
+    }
+  }
 }
 
 TEST_CASE("wizard rules: proposals and refusals") {
@@ -151,14 +159,14 @@ TEST_CASE("wizard rules: what an answer makes of a row") {
     CAPTURE(&each - cases);
     DetectedItem item = test::MakeItem(each.kind);
     item.requestedAction = each.action;
-    TakeAnswer(item, each.answer);
+    TakeOverAnswer(item, each.answer);
     CHECK(DescribeResult(item) == each.cell);
     CHECK(KindOf(item) == each.kind);
     CHECK_FALSE(NeedsRequest(item));
   }
 
   DetectedItem failed = MakeResult(Spyware, SpywareResult::kFailed);
-  TakeAnswer(failed, MakeResult(Spyware, SpywareResult::kRemoved));
+  TakeOverAnswer(failed, MakeResult(Spyware, SpywareResult::kRemoved));
   CHECK(DescribeResult(failed) == kFailed);
 }
 
