@@ -14,4 +14,8 @@ LibraryHandle LoadSystemLibrary(const char* fileName) {
 
 HINSTANCE GetOwnModule() { return reinterpret_cast<HINSTANCE>(&__ImageBase); }
 
-void PinOwnModule() { LoadLibraryA(GetModulePath(GetOwnModule()).GetString()); }
+LibraryHandle ReferenceOwnModule() {
+  return LibraryHandle(LoadLibraryA(GetModulePath(GetOwnModule()).GetString()));
+}
+
+void PinOwnModule() { ReferenceOwnModule().Release(); }

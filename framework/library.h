@@ -18,5 +18,8 @@ template <typename Function>
 // The library or program that this code is linked into, and so its resources.
 [[nodiscard]] HINSTANCE GetOwnModule();
 
+// Keeps this library loaded for as long as the handle lives.
+[[nodiscard]] LibraryHandle ReferenceOwnModule();
+
 // Keeps this library loaded until the process ends: the last resort when a thread will not end.
 void PinOwnModule();

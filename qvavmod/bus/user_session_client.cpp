@@ -81,12 +81,6 @@ struct BlockingRequest {
   LibraryHandle ownLibrary;
 };
 
-LibraryHandle ReferenceOwnLibrary() {
-  char path[MAX_PATH] = {};
-  GetModuleFileNameA(GetOwnModule(), path, sizeof path - 1);
-  return LibraryHandle(LoadLibraryA(path));
-}
-
 // Returns the size of the answer, 0 when there is none that fits.
 uint32_t AwaitAnswer(const BlockingRequest& work) {
   const SessionRequest& request = work.request;
@@ -207,7 +201,7 @@ QvmaStatus QvusSendBlockingRequest(QvmaModuleHandle module, const char* text, ui
 
   auto work = std::make_unique<BlockingRequest>(
       BlockingRequest{SessionRequest(module, MSG_SESSION_BLOCKING_REQUEST, payload), answer,
-                      answerCapacity, answerSize, completion->event, ReferenceOwnLibrary()});
+                      answerCapacity, answerSize, completion->event, ReferenceOwnModule()});
   if (!work->request.IsMade() || !work->ownLibrary) return QVMA_E_FAILED;
 
   *answerSize = 0;

@@ -3,7 +3,6 @@
 #include <utility>
 
 #include "framework/library.h"
-#include "framework/path.h"
 #include "qvavmod/application.h"
 #include "qvavmod/bus/messages.h"
 #include "qvavmod/core/plugin_bus_module.h"
@@ -55,7 +54,7 @@ BOOL CALLBACK CloseChildDialogsProc(HWND window, LPARAM owner) {
 
 QVMPropertiesDialog::QVMPropertiesDialog(CString caption, const Window& parent, UINT firstPage)
     : CPropertySheet(std::move(caption), parent, firstPage),
-      ownLibrary(LoadLibraryA(GetModulePath(GetOwnModule()).GetString())),
+      ownLibrary(ReferenceOwnModule()),
       busModule(std::make_unique<CPluginBusModule>(*this)) {
   InitMembers();
 }
