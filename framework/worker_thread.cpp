@@ -13,7 +13,7 @@ constexpr DWORD kInterruptIntervalMs = 50;
 
 struct StopSignal {
   std::atomic<bool> requested = false;
-  Event event = Event::ManualReset();
+  Event stopEvent = Event::ManualReset();
 };
 
 // The language's own thread storage would leave its index behind when the library is unloaded.
@@ -52,7 +52,7 @@ struct WorkerThread::Run {
   }
 
   std::function<void()> body;
-  StopSignal stop;
+  StopSignal signal;
   KernelHandle thread;
   unsigned threadId = 0;
 };
@@ -64,7 +64,7 @@ bool WorkerThread::Start(std::function<void()> body) {
   run->body = std::move(body);
 
   const ScopedLock guard(lock);
-  if (stopRequested || !run->stop.event) return false;
+  if (stopRequested || !run->signal.stopEvent) return false;
   std::erase_if(runs, [](const auto& earlier) { return earlier->HasEnded(); });
   runs.reserve(runs.size() + 1);
   run->thread.Reset(reinterpret_cast<HANDLE>(
@@ -76,7 +76,7 @@ bool WorkerThread::Start(std::function<void()> body) {
 
 unsigned __stdcall WorkerThread::ThreadProc(void* run) {
   Run& self = *static_cast<Run*>(run);
-  currentStopSignal.Set(&self.stop);
+  currentStopSignal.Set(&self.signal);
   RunGuarded(self.body);
   self.body = nullptr;
   currentStopSignal.Set(nullptr);
@@ -89,8 +89,8 @@ void WorkerThread::RequestStop() {
   const ScopedLock guard(lock);
   stopRequested = true;
   for (const auto& run : runs) {
-    run->stop.requested = true;
-    run->stop.event.Set();
+    run->signal.requested = true;
+    run->signal.stopEvent.Set();
   }
 }
 
@@ -100,7 +100,7 @@ bool WorkerThread::Join(DWORD timeoutMs) {
     const DWORD slice = std::min(deadline.Remaining(), kInterruptIntervalMs);
     if (WaitServingSentMessages(run->thread.Get(), slice)) continue;
     if (deadline.Remaining() == 0) return false;
-    if (run->stop.requested) InterruptSystemLoops(run->threadId);
+    if (run->signal.requested) InterruptSystemLoops(run->threadId);
   }
   return true;
 }
@@ -117,27 +117,28 @@ std::shared_ptr<WorkerThread::Run> WorkerThread::FindUnfinishedRun() const {
 }
 
 bool IsStopRequested() {
-  const StopSignal* stop = currentStopSignal.Get();
-  return stop != nullptr && stop->requested;
+  const StopSignal* signal = currentStopSignal.Get();
+  return signal != nullptr && signal->requested;
 }
 
 bool SleepUnlessStopped(DWORD milliseconds) {
-  if (const StopSignal* stop = currentStopSignal.Get()) return !stop->event.Wait(milliseconds);
+  if (const StopSignal* signal = currentStopSignal.Get())
+    return !signal->stopEvent.Wait(milliseconds);
   Sleep(milliseconds);
   return true;
 }
 
 bool WaitUnlessStopped(HANDLE handle, DWORD timeoutMs) {
-  const StopSignal* stop = currentStopSignal.Get();
-  const HANDLE handles[] = {handle, stop != nullptr ? stop->event.Get() : nullptr};
-  const DWORD count = stop != nullptr ? 2 : 1;
+  const StopSignal* signal = currentStopSignal.Get();
+  const HANDLE handles[] = {handle, signal != nullptr ? signal->stopEvent.Get() : nullptr};
+  const DWORD count = signal != nullptr ? 2 : 1;
   return WaitForMultipleObjects(count, handles, FALSE, timeoutMs) == WAIT_OBJECT_0;
 }
 
 void WaitForMessageOrStop() {
-  const StopSignal* stop = currentStopSignal.Get();
-  HANDLE event = stop != nullptr ? stop->event.Get() : nullptr;
-  MsgWaitForMultipleObjects(stop != nullptr ? 1 : 0, &event, FALSE, INFINITE, QS_ALLINPUT);
+  const StopSignal* signal = currentStopSignal.Get();
+  HANDLE event = signal != nullptr ? signal->stopEvent.Get() : nullptr;
+  MsgWaitForMultipleObjects(signal != nullptr ? 1 : 0, &event, FALSE, INFINITE, QS_ALLINPUT);
 }
 
 bool WaitServingSentMessages(HANDLE handle, DWORD timeoutMs) {

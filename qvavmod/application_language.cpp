@@ -8,6 +8,7 @@
 #include "framework/path.h"
 #include "qvavmod/bus/qvpm_client.h"
 #include "qvavmod/core/installation.h"
+#include "qvavmod/core/policy_table.h"
 #include "qvavmod/gui/localisation_loader.h"
 #include "qvavmod/gui/product_info.h"
 #include "qvavmod/gui/registry.h"
@@ -20,7 +21,6 @@ constexpr char kResourceFolder[] = "QVAVURES";
 constexpr char kGuiFolderInRoot[] = "QVGUI";
 constexpr char kDefaultPolicyLanguage[] = "eng";
 constexpr char kFallbackLanguage[] = "ENG";
-constexpr uint32_t kLanguageNameSize = 19;
 constexpr uint32_t kTextSize = 511;
 
 // Nothing when the product is not installed.
@@ -63,7 +63,7 @@ CString CQvavmodApp::LoadLocalizedString(Text id) const {
 bool CQvavmodApp::RegisterLanguage(uint32_t busModuleHandle, const char* languageOid) {
   if (GetPlugin() != nullptr) PublishResourcePath();
   if (const std::optional<CString> folder = FindResourceFolder()) {
-    char name[kLanguageNameSize]{};
+    char name[Policy::kLanguage.maxLength + 1]{};
     if (QvpmGetStringA(busModuleHandle, languageOid, name, sizeof name, kDefaultPolicyLanguage) ==
         0) {
       SelectLanguage(*folder, name);

@@ -278,6 +278,7 @@ class QVMPropertiesDialog : public CPropertySheet {
 
   // Start-up and shut-down.
 
+  static void StartupThreadProc(QVMPropertiesDialog* plugin) { plugin->StartupThread(); }
   void StartupThread();
   bool InitializeWorker();
   bool RegisterBusModule();
@@ -300,6 +301,7 @@ class QVMPropertiesDialog : public CPropertySheet {
 
   static constexpr int kVariantUnknown = -1;
 
+  static void PolicyWorkerThreadProc(QVMPropertiesDialog* plugin) { plugin->PolicyWorker(); }
   void PolicyWorker();
   [[nodiscard]] std::function<void()> TakePolicyJob();
   [[nodiscard]] bool StopPolicyWorker(DWORD timeoutMs);

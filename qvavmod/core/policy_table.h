@@ -1,4 +1,4 @@
-// Every policy that the module reads, writes or watches. The plug-in object's `ReadPolicy...`,
+// Every policy that the module reads, writes or watches. The plug-in object's `ReadPolicy`,
 // `GetPolicy`, `OpenPolicy` and `WritePolicy` take these entries.
 #pragma once
 

@@ -42,7 +42,7 @@ std::vector<CString> ReadChangeNotice(QvmaMessage message) {
   }
   while (QvpmNextChangedOid(notice, variable.Get()) == 0) {
     char oid[kMaxChangedOidLength + 1] = "";
-    if (QvpGetOID(variable.Get(), oid, sizeof oid) >= 0 && oid[0] != '\0') oids.emplace_back(oid);
+    if (QvpGetOID(variable.Get(), oid, sizeof oid) == 0 && oid[0] != '\0') oids.emplace_back(oid);
   }
   return oids;
 }

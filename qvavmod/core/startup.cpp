@@ -40,7 +40,7 @@ void SayHello(const QvmaModule& module) {
 
 bool QVMPropertiesDialog::StartPlugin() {
   CQvavmodApp::GetInstance().RegisterLanguage(0, kNoLanguageOid);
-  return startupThread.Start([this] { StartupThread(); });
+  return startupThread.Start(std::bind_front(StartupThreadProc, this));
 }
 
 HANDLE QVMPropertiesDialog::GetProcessToken() const {
@@ -59,7 +59,8 @@ void QVMPropertiesDialog::StartupThread() {
 bool QVMPropertiesDialog::InitializeWorker() {
   OpenProcessToken(GetCurrentProcess(), TOKEN_QUERY | TOKEN_DUPLICATE, processToken.Receive());
   const ScopedLock guard(changedOidsLock);
-  workerTakesJobs = queuedEvent && workerThread.Start([this] { PolicyWorker(); });
+  workerTakesJobs =
+      queuedEvent && workerThread.Start(std::bind_front(PolicyWorkerThreadProc, this));
   return workerTakesJobs;
 }
 
