@@ -113,10 +113,15 @@ void QvmaModule::ReapPumpThreads() {
 }
 
 QvmaStatus QvmaModule::StopMessagePump() {
-  const QvmaScopedLock guard(lock);
-  if (state != State::Pumping) return QVMA_OK;
-  state = State::Stopping;
-  return QVMAStopMessagePump(mainPump);
+  QvmaPump pump = 0;
+  {
+    const QvmaScopedLock guard(lock);
+    if (state != State::Pumping) return QVMA_OK;
+    state = State::Stopping;
+    pump = mainPump;
+  }
+  // The library may hold a lock of its own over the callback, which takes ours.
+  return QVMAStopMessagePump(pump);
 }
 
 QvmaStatus QvmaModule::WaitForPumpThreads() { return WaitForPumpThreadsWithin(QVMA_INFINITE); }
