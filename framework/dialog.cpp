@@ -106,11 +106,13 @@ bool CDialog::OnInitDialog() {
 
 INT_PTR CDialog::StartDialog(HWND window) {
   bool setFocus = true;
-  RunGuarded([&] {
+  const bool initialised = RunGuarded([&] {
     Adopt(window);
     if ((GetStyle() & WS_CHILD) == 0) CenterWindow();
     setFocus = OnInitDialog();
   });
+  // Nobody may answer a question that is half there.
+  if (!initialised) EndDialog(kNoAnswer);
   return setFocus ? TRUE : FALSE;
 }
 

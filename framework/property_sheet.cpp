@@ -103,15 +103,9 @@ bool CPropertySheet::Create(DWORD style) {
   return true;
 }
 
-void CPropertySheet::RemovePage(const CPropertyPage& page) {
-  const std::optional<size_t> index = IndexOf(page);
-  if (!index) return;
-  Send(PSM_REMOVEPAGE, *index);
-  std::erase(pages, &page);
-}
-
 void CPropertySheet::SetActivePage(const CPropertyPage& page) const {
-  if (const std::optional<size_t> index = IndexOf(page)) Send(PSM_SETCURSEL, *index);
+  const auto found = std::ranges::find(pages, &page);
+  if (found != pages.end()) Send(PSM_SETCURSEL, static_cast<WPARAM>(found - pages.begin()));
 }
 
 Window CPropertySheet::GetTabControl() const {
@@ -141,10 +135,4 @@ bool CPropertySheet::OnInitDialog() {
   if (!stackedTabs) GetTabControl().ModifyStyle(TCS_MULTILINE, 0);
   CenterWindow();
   return true;
-}
-
-std::optional<size_t> CPropertySheet::IndexOf(const CPropertyPage& page) const {
-  const auto found = std::ranges::find(pages, &page);
-  if (found == pages.end()) return std::nullopt;
-  return static_cast<size_t>(found - pages.begin());
 }

@@ -45,10 +45,7 @@ class CPropertySheet : public CWnd {
   // Makes the window, with OK, Cancel and Apply. Without WS_VISIBLE in `style` it stays hidden.
   bool Create(DWORD style);
 
-  void RemovePage(const CPropertyPage& page);
   void SetActivePage(const CPropertyPage& page) const;
-  // Posted, so the button's handler runs later.
-  void PressButton(int button) const { Post(PSM_PRESSBUTTON, static_cast<WPARAM>(button)); }
   [[nodiscard]] Window GetTabControl() const;
 
   bool PreTranslateMessage(MSG& message) override;
@@ -60,7 +57,6 @@ class CPropertySheet : public CWnd {
   virtual bool OnInitDialog();
 
  private:
-  [[nodiscard]] std::optional<size_t> IndexOf(const CPropertyPage& page) const;
   void OnHelpRequest(WPARAM unused, LPARAM request);
 
   CString caption;

@@ -3,12 +3,28 @@
 #include <algorithm>
 #include <string>
 
+#include "framework/library.h"
+
 namespace {
 
 void ModifyWindowLong(HWND window, int index, DWORD remove, DWORD add) {
   if (window == nullptr) return;
   const auto bits = static_cast<DWORD>(GetWindowLongA(window, index));
   SetWindowLongA(window, index, static_cast<LONG>((bits & ~remove) | add));
+}
+
+// Of the monitor that the window is on; of the primary one for null, and on Windows NT 4.
+CRect GetWorkArea(HWND window) {
+  HMODULE user = GetModuleHandleA("user32.dll");
+  auto* findMonitor = FindFunction<decltype(MonitorFromWindow)>(user, "MonitorFromWindow");
+  auto* describeMonitor = FindFunction<decltype(GetMonitorInfoA)>(user, "GetMonitorInfoA");
+  MONITORINFO monitor{};
+  monitor.cbSize = sizeof monitor;
+  if (window == nullptr || findMonitor == nullptr || describeMonitor == nullptr ||
+      describeMonitor(findMonitor(window, MONITOR_DEFAULTTONEAREST), &monitor) == FALSE) {
+    SystemParametersInfoA(SPI_GETWORKAREA, 0, &monitor.rcWork, 0);
+  }
+  return monitor.rcWork;
 }
 
 }  // namespace
@@ -139,10 +155,9 @@ void Window::Place(const CRect& rect, UINT flags) const {
 }
 
 void Window::CenterWindow() const {
-  CRect workArea;
-  SystemParametersInfoA(SPI_GETWORKAREA, 0, &workArea, 0);
   const Window owner(GetWindow(handle, GW_OWNER));
   const bool overOwner = owner.IsVisible() && IsIconic(owner.handle) == FALSE;
+  const CRect workArea = GetWorkArea(overOwner ? owner.handle : nullptr);
   const CRect area = overOwner ? owner.GetWindowRect() : workArea;
   const CRect rect = GetWindowRect();
   const LONG x = area.left + (area.Width() - rect.Width()) / 2;
