@@ -9,6 +9,7 @@
 
 #include "framework/application.h"
 #include "framework/cstring.h"
+#include "framework/diagnostics.h"
 #include "framework/sync.h"
 #include "qvavmod/resources/text_ids.h"
 
@@ -39,8 +40,21 @@ class CQvavmodApp : public CWinApp {
 
   // Console thread. Makes the object and starts nothing.
   QVMPropertiesDialog& CreatePlugin();
-  // Console thread. Shuts down and deletes the object; false when it had to stay.
+  // Console thread. Shuts down and deletes the object; false when it had to stay, since
+  // one of its threads has not ended or a call is still inside `UsePlugin`.
   bool DestroyPlugin();
+
+  // From `CreatePlugin` until shut-down begins.
+  [[nodiscard]] bool IsPluginRunning() const { return pluginRunning; }
+
+  // For calls from outside: gives `work` the running object, or null, and keeps it from being
+  // deleted meanwhile. The console may shut down on another thread, or under one of our waits.
+  template <typename Work>
+  void UsePlugin(Work work) {
+    ++pluginUsers;
+    RunGuarded([&] { work(pluginRunning ? GetPlugin() : nullptr); });
+    --pluginUsers;
+  }
   // Start-up thread.
   [[nodiscard]] bool StartUiThread();
   void OnPluginUnload() {}
@@ -61,4 +75,7 @@ class CQvavmodApp : public CWinApp {
   // were ended in mid-stride, and no destructor may wait for them.
   std::atomic<QVMPropertiesDialog*> plugin = nullptr;
   std::atomic<CPropertyDialogThread*> uiThread = nullptr;
+
+  std::atomic<bool> pluginRunning = false;
+  std::atomic<int> pluginUsers = 0;
 };

@@ -27,13 +27,15 @@ bool CQvavmodApp::IsDialogThreadAlive() const {
 QVMPropertiesDialog& CQvavmodApp::CreatePlugin() {
   assert(plugin == nullptr);
   plugin = std::make_unique<QVMPropertiesDialog>("", Window(), 0).release();
+  pluginRunning = true;
   return *plugin;
 }
 
 bool CQvavmodApp::DestroyPlugin() {
   if (plugin == nullptr) return true;
-  if (!GetPlugin()->Shutdown()) {
-    DebugLine("A thread did not end in time, so the module stays in memory.");
+  pluginRunning = false;
+  if (!GetPlugin()->Shutdown() || pluginUsers != 0) {
+    DebugLine("Code of the module is still running, so it stays in memory.");
     PinOwnModule();
     return false;
   }

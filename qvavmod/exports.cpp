@@ -27,17 +27,12 @@ void ChangeState(Work work) {
   changingState = false;
 }
 
-QVMPropertiesDialog* GetRunningPlugin() {
-  QVMPropertiesDialog* plugin = CQvavmodApp::GetInstance().GetPlugin();
-  return plugin != nullptr && !plugin->IsShuttingDown() ? plugin : nullptr;
-}
-
 size_t BufferSize(int size) { return static_cast<size_t>(std::max(size, 0)); }
 
-void FillStatisticsTexts(char* title, size_t titleSize, char* status, size_t statusSize) {
+void FillStatisticsTexts(QVMPropertiesDialog* plugin, char* title, size_t titleSize, char* status,
+                         size_t statusSize) {
   CopyText(title, titleSize, "");
   CopyText(status, statusSize, "");
-  QVMPropertiesDialog* plugin = GetRunningPlugin();
   if (plugin != nullptr && plugin->IsInitialised()) {
     CString text;
     plugin->GetStatisticsWindowName(title, titleSize);
@@ -50,6 +45,16 @@ void FillStatisticsTexts(char* title, size_t titleSize, char* status, size_t sta
 
 }  // namespace
 
+// The runtime's entry point: it runs `DllMain` and the constructors and destructors of statics.
+extern "C" BOOL WINAPI DllMainCRTStartup(HINSTANCE module, DWORD reason, void* reserved);
+
+// The library's entry point. When the process is ending, its other threads were ended in
+// mid-stride and libraries that we bound late are gone, so no destructor may run.
+extern "C" BOOL WINAPI ModuleEntry(HINSTANCE module, DWORD reason, void* reserved) {
+  const bool processEnding = reason == DLL_PROCESS_DETACH && reserved != nullptr;
+  return processEnding ? TRUE : DllMainCRTStartup(module, reason, reserved);
+}
+
 extern "C" BOOL WINAPI DllMain(HINSTANCE /*module*/, DWORD reason, void* /*reserved*/) {
   CQvavmodApp& app = CQvavmodApp::GetInstance();
   if (reason == DLL_PROCESS_ATTACH) return app.InitInstance() ? TRUE : FALSE;
@@ -59,8 +64,9 @@ extern "C" BOOL WINAPI DllMain(HINSTANCE /*module*/, DWORD reason, void* /*reser
 
 int __cdecl QVMPI_GetStatisticsWindowInformation(char* title, int titleSize, char* status,
                                                  int statusSize) {
-  RunGuarded(
-      [&] { FillStatisticsTexts(title, BufferSize(titleSize), status, BufferSize(statusSize)); });
+  CQvavmodApp::GetInstance().UsePlugin([&](QVMPropertiesDialog* plugin) {
+    FillStatisticsTexts(plugin, title, BufferSize(titleSize), status, BufferSize(statusSize));
+  });
   return 0;
 }
 
@@ -71,18 +77,17 @@ void __cdecl QVMPI_GetVersion(uint32_t* version) {
 int __cdecl QVMPI_HasPropertyDialog() { return 0; }
 
 int __cdecl QVMPI_Initialize() {
-  ChangeState([] {
-    CQvavmodApp& app = CQvavmodApp::GetInstance();
+  CQvavmodApp& app = CQvavmodApp::GetInstance();
+  ChangeState([&] {
     // What an earlier shut-down had to leave behind must go first.
-    if (GetRunningPlugin() == nullptr && app.DestroyPlugin()) app.CreatePlugin().StartPlugin();
+    if (!app.IsPluginRunning() && app.DestroyPlugin()) app.CreatePlugin().StartPlugin();
   });
-  return GetRunningPlugin() != nullptr ? 0 : QVMPI_E_CANNOT_CREATE;
+  return app.IsPluginRunning() ? 0 : QVMPI_E_CANNOT_CREATE;
 }
 
 int __cdecl QVMPI_ShowPropertyDialog() {
   bool shown = false;
-  RunGuarded([&] {
-    QVMPropertiesDialog* plugin = GetRunningPlugin();
+  CQvavmodApp::GetInstance().UsePlugin([&](QVMPropertiesDialog* plugin) {
     shown = plugin != nullptr && plugin->ShowPropertyDialog();
   });
   return shown ? 1 : 0;

@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <utility>
 
-#include "framework/diagnostics.h"
 #include "qvavmod/application.h"
 #include "qvavmod/core/plugin.h"
 #include "qvavmod/scanwizard/scan_page.h"
@@ -47,12 +46,12 @@ RequestedItem DescribeRequested(const DetectedItem& item, DetectedItemList& page
 
 int __cdecl DWCallback(void* context, int cancel) {
   const auto* action = static_cast<const ActionContext*>(context);
-  QVMPropertiesDialog* plugin = CQvavmodApp::GetInstance().GetPlugin();
-  // A context from before the last shut-down names an object that has gone.
-  if (action == nullptr || plugin == nullptr || action->plugin != plugin) return 0;
-  if (plugin->IsShuttingDown()) return 0;
   bool sent = false;
-  RunGuarded([&] { sent = plugin->ProcessActionRequest(*action, cancel != 0); });
+  CQvavmodApp::GetInstance().UsePlugin([&](QVMPropertiesDialog* plugin) {
+    // A context from before the last shut-down names an object that has gone.
+    if (action == nullptr || plugin == nullptr || action->plugin != plugin) return;
+    sent = plugin->ProcessActionRequest(*action, cancel != 0);
+  });
   return sent ? 1 : 0;
 }
 

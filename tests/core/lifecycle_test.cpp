@@ -2,12 +2,16 @@
 
 #include <atomic>
 
+#include "framework/mailbox.h"
 #include "framework/scope_guard.h"
 #include "tests/core/pretence.h"
 #include "tests/support/bus_log.h"
+#include "tests/support/console_process.h"
+#include "tests/support/input.h"
 #include "tests/support/leaks.h"
 #include "tests/support/module_host.h"
 #include "tests/support/wait.h"
+#include "tests/support/window_finder.h"
 
 using namespace standin;
 
@@ -29,6 +33,50 @@ void CheckLeavesNothing(test::ModuleHost& host, const std::vector<uint32_t>& bef
   CHECK(host.Sheet() == nullptr);
   CHECK(LiveObjects() == before);
 }
+
+// Stops the UI thread in its request for the flyer, until the module sends `releasingId`.
+class HeldUiThread {
+ public:
+  HeldUiThread(test::ModuleHost& host, uint32_t releasingId)
+      : log([this, releasingId](const test::SentMessage& message) {
+          if (message.id == releasingId) released.Set();
+          if (message.id == MSG_SHOW_FLYER && held.Set()) released.Wait(test::kPatienceMs);
+          return QVMA_OK;
+        }) {
+    host.SelectMenuItem(kMenuFlyer);
+    REQUIRE(held.Wait(test::kPatienceMs));
+  }
+
+ private:
+  const Event held = Event::ManualReset();
+  const Event released = Event::ManualReset();
+  const test::BusLog log;
+};
+
+// A window of the console's, which unloads the module when the session ends.
+class SessionEndWindow : public CWnd {
+ public:
+  explicit SessionEndWindow(test::ModuleHost& host) : host(host) {
+    REQUIRE(CreateEx(0, WC_STATICA, "", WS_POPUP, {}, {}));
+  }
+
+  bool sessionEnded = false;
+
+ private:
+  [[nodiscard]] const MessageMap& GetMessageMap() const override {
+    static constexpr MessageEntry kEntries[] = {
+        on::Message<&SessionEndWindow::OnEndSession>(WM_ENDSESSION)};
+    static const MessageMap map{&CWnd::GetMessageMap(), kEntries};
+    return map;
+  }
+
+  void OnEndSession() {
+    host.Unload();
+    sessionEnded = true;
+  }
+
+  test::ModuleHost& host;
+};
 
 }  // namespace
 
@@ -258,6 +306,60 @@ TEST_CASE("a thread that will not end holds up neither the console nor the bye")
   host.Stop();
   // Undoes the pin, for the cases that share this process.
   FreeLibrary(host.Library());
+}
+
+TEST_CASE("shut-down releases a pump that waits for room in the mailbox") {
+  test::ModuleHost host;
+  const auto before = LiveObjects();
+  host.Start();
+  uint32_t releasingId = MSG_CONSOLE_MENU_REMOVE_ITEM;
+  SUBCASE("the UI thread goes on at once") {}
+  SUBCASE("the UI thread misses its turn") { releasingId = MSG_UI_BYE; }
+  const HeldUiThread held(host, releasingId);
+
+  // The mailbox is full when an answer stays away. A few of its places may hold other work.
+  const Message flood = Encode(ScanObject{});
+  for (size_t sent = 0;; ++sent) {
+    REQUIRE(sent <= Mailbox::kCapacity);
+    const uint32_t timeoutMs = sent + 16 < Mailbox::kCapacity ? test::kPatienceMs : 500;
+    if (host.client.Send(UiModuleOid(), flood, timeoutMs).status == QVMA_E_TIMEOUT) break;
+  }
+  CheckLeavesNothing(host, before);
+  CHECK(host.service.Count(MSG_UI_BYE) == 1);
+  CHECK(test::VisibleWindows().empty());
+}
+
+TEST_CASE("the console may unload the module from under a call that waits for the UI thread") {
+  test::ModuleHost host;
+  host.Start();
+  SessionEndWindow window(host);
+  const HeldUiThread held(host, MSG_CONSOLE_MENU_REMOVE_ITEM);
+
+  // Sent from another thread, it is served in this thread's next wait.
+  WorkerThread system;
+  REQUIRE(system.Start([&] { SendNotifyMessageA(window.GetSafeHwnd(), WM_ENDSESSION, TRUE, 0); }));
+  while (system.IsRunning()) Sleep(1);
+  REQUIRE_FALSE(window.sessionEnded);
+
+  host.Exports().showPropertyDialog();
+  REQUIRE(window.sessionEnded);
+  CHECK(host.service.Count(MSG_UI_BYE) == 1);
+  host.Start();
+  host.Stop();
+  // Undoes the pin, for the cases that share this process.
+  FreeLibrary(host.Library());
+}
+
+TEST_CASE("a console that exits in the middle of a scan neither hangs nor crashes") {
+  const test::ConsoleProcess console;
+  console.WaitForModule();
+  console.OpenModuleMenu();
+  test::PressKey(VK_DOWN);
+  test::PressKey(VK_RETURN);
+  REQUIRE(test::WaitUntil([] {
+    return static_cast<bool>(KernelHandle(OpenMutexA(SYNCHRONIZE, FALSE, "Global\\qvavmod_app")));
+  }));
+  CHECK(console.Exit(42) == 42);
 }
 
 TEST_CASE("the module leaves cleanly after the bus has stopped its pump") {

@@ -4,6 +4,7 @@
 
 #include <array>
 
+#include "framework/library.h"
 #include "framework/scope_guard.h"
 #include "standins/console/console_ids.h"
 #include "standins/services/installation.h"
@@ -76,6 +77,19 @@ void ConsoleProcess::OpenModuleMenu() const {
 
 std::optional<DWORD> ConsoleProcess::Close() const {
   PostMessageA(window, WM_CLOSE, 0, 0);
+  return WaitForExit();
+}
+
+// The system's libraries have the same address in every process.
+std::optional<DWORD> ConsoleProcess::Exit(DWORD exitCode) const {
+  auto* exit = FindFunction<DWORD WINAPI(void*)>(GetModuleHandleA("kernel32.dll"), "ExitProcess");
+  const KernelHandle thread(CreateRemoteThread(process.Get(), nullptr, 0, exit,
+                                               reinterpret_cast<void*>(exitCode), 0, nullptr));
+  REQUIRE(thread);
+  return WaitForExit();
+}
+
+std::optional<DWORD> ConsoleProcess::WaitForExit() const {
   if (WaitForSingleObject(process.Get(), kPatienceMs) != WAIT_OBJECT_0) return std::nullopt;
   DWORD exitCode = 0;
   GetExitCodeProcess(process.Get(), &exitCode);
