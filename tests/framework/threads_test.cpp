@@ -111,3 +111,12 @@ TEST_CASE("a stop ends a thread's waits and dialogs, with no answer") {
   CHECK(unanswered);
   CHECK_FALSE(thread.Start([] {}));
 }
+
+TEST_CASE("a dialog that cannot be set up ends with no answer") {
+  class FailingDialog : public CDialog {
+    using CDialog::CDialog;
+    bool OnInitDialog() override { throw std::bad_alloc(); }
+  } dialog(IDD_RESTART);
+  CHECK(dialog.DoModal() == CDialog::kNoAnswer);
+  CHECK_FALSE(dialog.Exists());
+}
