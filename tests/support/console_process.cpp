@@ -4,7 +4,6 @@
 
 #include <array>
 
-#include "framework/library.h"
 #include "framework/scope_guard.h"
 #include "standins/console/console_ids.h"
 #include "standins/services/installation.h"
@@ -67,6 +66,9 @@ bool ConsoleProcess::WaitForActivity(std::string_view part) const {
 // The status tells of protection once start-up is over, and the items are added before that.
 void ConsoleProcess::WaitForModule() const {
   REQUIRE(WaitUntil([this] { return TextOf(window, IDC_CONSOLE_STATUS).Contains("protection"); }));
+  // The sheet comes later still, and is ready by the time that it takes a message.
+  REQUIRE(WaitUntil([this] { return FindSheet(id) != nullptr; }));
+  SendMessageA(FindSheet(id), WM_NULL, 0, 0);
 }
 
 void ConsoleProcess::OpenModuleMenu() const {
@@ -77,19 +79,6 @@ void ConsoleProcess::OpenModuleMenu() const {
 
 std::optional<DWORD> ConsoleProcess::Close() const {
   PostMessageA(window, WM_CLOSE, 0, 0);
-  return WaitForExit();
-}
-
-// The system's libraries have the same address in every process.
-std::optional<DWORD> ConsoleProcess::Exit(DWORD exitCode) const {
-  auto* exit = FindFunction<DWORD WINAPI(void*)>(GetModuleHandleA("kernel32.dll"), "ExitProcess");
-  const KernelHandle thread(CreateRemoteThread(process.Get(), nullptr, 0, exit,
-                                               reinterpret_cast<void*>(exitCode), 0, nullptr));
-  REQUIRE(thread);
-  return WaitForExit();
-}
-
-std::optional<DWORD> ConsoleProcess::WaitForExit() const {
   if (WaitForSingleObject(process.Get(), kPatienceMs) != WAIT_OBJECT_0) return std::nullopt;
   DWORD exitCode = 0;
   GetExitCodeProcess(process.Get(), &exitCode);

@@ -34,12 +34,7 @@ class ConsoleProcess {
   // Closes the window and gives the exit code; nothing when the program does not end.
   [[nodiscard]] std::optional<DWORD> Close() const;
 
-  // The same, but the program exits on the spot and tidies nothing up.
-  [[nodiscard]] std::optional<DWORD> Exit(DWORD exitCode) const;
-
  private:
-  [[nodiscard]] std::optional<DWORD> WaitForExit() const;
-
   TempFolder temp;
   KernelHandle process;
   DWORD id = 0;

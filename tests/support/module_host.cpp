@@ -6,12 +6,11 @@
 
 #include "framework/library.h"
 #include "tests/support/wait.h"
+#include "tests/support/window_finder.h"
 
 namespace test {
 namespace {
 
-constexpr int kHardDisksButton = 11;
-constexpr int kFlyerButton = 22;
 constexpr uint32_t kProbeTimeoutMs = 500;
 constexpr size_t kTextSize = 512;
 
@@ -19,18 +18,6 @@ template <typename Function>
 void Bind(HMODULE library, const char* name, Function*& function) {
   function = FindFunction<Function>(library, name);
   if (function == nullptr) FAIL("qvavmod.dll does not export ", std::string(name));
-}
-
-// The sheet is the one window with the command buttons.
-BOOL CALLBACK FindSheet(HWND window, LPARAM result) {
-  DWORD processId = 0;
-  GetWindowThreadProcessId(window, &processId);
-  if (processId != GetCurrentProcessId() || GetDlgItem(window, kHardDisksButton) == nullptr ||
-      GetDlgItem(window, kFlyerButton) == nullptr) {
-    return TRUE;
-  }
-  *reinterpret_cast<HWND*>(result) = window;
-  return FALSE;
 }
 
 }  // namespace
@@ -91,11 +78,7 @@ bool ModuleHost::IsReady() {
   return client.Send(standin::UiModuleOid(), probe, kProbeTimeoutMs).status == QVMA_OK;
 }
 
-HWND ModuleHost::Sheet() const {
-  HWND sheet = nullptr;
-  EnumWindows(FindSheet, reinterpret_cast<LPARAM>(&sheet));
-  return sheet;
-}
+HWND ModuleHost::Sheet() const { return FindSheet(); }
 
 // The export shows nothing, or answers 0, in the last moments of start-up.
 HWND ModuleHost::ShowSheet() {

@@ -22,16 +22,22 @@ std::vector<HWND> WindowsBelow(HWND window) {
   return found;
 }
 
-}  // namespace
-
-std::vector<HWND> VisibleWindows(DWORD processId) {
+std::vector<HWND> WindowsOf(DWORD processId) {
   std::vector<HWND> windows;
   EnumWindows(Collect, reinterpret_cast<LPARAM>(&windows));
   std::erase_if(windows, [processId](HWND window) {
     DWORD owner = 0;
     GetWindowThreadProcessId(window, &owner);
-    return owner != processId || !IsWindowVisible(window);
+    return owner != processId;
   });
+  return windows;
+}
+
+}  // namespace
+
+std::vector<HWND> VisibleWindows(DWORD processId) {
+  std::vector<HWND> windows = WindowsOf(processId);
+  std::erase_if(windows, [](HWND window) { return !IsWindowVisible(window); });
   return windows;
 }
 
@@ -66,6 +72,16 @@ HWND WaitForWindowHolding(int controlId, DWORD processId) {
     FAIL("no window holds the control ", controlId);
   }
   return window;
+}
+
+// It is the one window with the command buttons.
+HWND FindSheet(DWORD processId) {
+  constexpr int kHardDisksButton = 11;
+  constexpr int kFlyerButton = 22;
+  for (const HWND window : WindowsOf(processId)) {
+    if (GetDlgItem(window, kHardDisksButton) && GetDlgItem(window, kFlyerButton)) return window;
+  }
+  return nullptr;
 }
 
 HWND FindControl(HWND window, int controlId) {

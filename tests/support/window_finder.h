@@ -21,6 +21,9 @@ HWND WaitForWindowTitled(std::string_view part, DWORD processId = GetCurrentProc
 [[nodiscard]] HWND FindWindowHolding(int controlId, DWORD processId = GetCurrentProcessId());
 HWND WaitForWindowHolding(int controlId, DWORD processId = GetCurrentProcessId());
 
+// The module's property sheet, even while it is hidden; or null.
+[[nodiscard]] HWND FindSheet(DWORD processId = GetCurrentProcessId());
+
 // The control at any depth below `window`, a visible one before a hidden one; or null.
 [[nodiscard]] HWND FindControl(HWND window, int controlId);
 
