@@ -333,7 +333,7 @@ TEST_CASE("the console may unload the module from under a call that waits for th
   SessionEndWindow window(host);
   const HeldUiThread held(host, MSG_CONSOLE_MENU_REMOVE_ITEM);
 
-  // Sent from another thread, it is served in this thread's next wait.
+  // Sent from another thread, it is served in our next wait, which must not be a join.
   WorkerThread system;
   REQUIRE(system.Start([&] { SendNotifyMessageA(window.GetSafeHwnd(), WM_ENDSESSION, TRUE, 0); }));
   while (system.IsRunning()) Sleep(1);
