@@ -73,6 +73,12 @@ void ConfirmBox(HWND box) {
   REQUIRE(WaitUntilDestroyed(box));
 }
 
+void LeaveAlert(HWND alert) {
+  PostMessageA(alert, WM_CLOSE, 0, 0);
+  ConfirmBox(WaitForBox("leave it"));
+  REQUIRE(WaitUntilDestroyed(alert));
+}
+
 HWND WaitForRestartPrompt() { return WaitForWindowHolding(IDC_RESTART_LATER); }
 
 }  // namespace test

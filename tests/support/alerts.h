@@ -29,6 +29,9 @@ HWND WaitForBox(std::string_view part);
 void DismissBox(HWND box);
 void ConfirmBox(HWND box);
 
+// Closes the alert of an item that is not done, and confirms that.
+void LeaveAlert(HWND alert);
+
 HWND WaitForRestartPrompt();
 
 }  // namespace test

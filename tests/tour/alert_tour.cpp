@@ -1,19 +1,12 @@
 #include "tests/support/alerts.h"
 #include "tests/support/module_host.h"
 #include "tests/support/screen.h"
-#include "tests/support/wait.h"
 
 namespace {
 
 using standin::AsRealTime;
 using standin::Infection;
 using standin::Spyware;
-
-void Leave(HWND alert) {
-  PostMessageA(alert, WM_CLOSE, 0, 0);
-  test::ConfirmBox(test::WaitForBox("leave it"));
-  REQUIRE(test::WaitUntilDestroyed(alert));
-}
 
 void ShowDetails(HWND alert, const CString& scene) {
   SendMessageA(alert, WM_COMMAND, IDC_ALERT_DETAILS, 0);
@@ -62,13 +55,13 @@ TEST_CASE("alert with long names and few choices") {
       .path = path, .name = name, .itemFlags = standin::item_flag::kNoAction, .actionFlags = 0}));
   HWND alert = test::WaitForAlert(name);
   ShowDetails(alert, "alert-no-action");
-  Leave(alert);
+  test::LeaveAlert(alert);
 
   host.service.Tell(
       Spyware{.task = 0, .path = path, .type = "monitoring tool", .category = name.Left(63)});
   alert = test::WaitForAlert(name.Left(63));
   ShowDetails(alert, "alert-long-names");
-  Leave(alert);
+  test::LeaveAlert(alert);
 
   host.service.Tell(Spyware{.task = 0,
                             .path = "",

@@ -1,0 +1,60 @@
+// The alert and the restart prompt while a scan page is at work.
+
+#include "tests/dialogs/alert_fixture.h"
+#include "tests/support/wizard.h"
+
+namespace {
+
+using namespace standin;
+
+constexpr uint32_t kWizardTask = 501;
+constexpr uint32_t kAlertTask = 502;
+
+// Its one virus is being disinfected.
+test::Wizard StartPhase(test::ModuleHost& host) {
+  const test::Wizard wizard = test::PlayFullCheck(host, {Infection{}});
+  wizard.StartItemByItem();
+  wizard.Next();
+  host.WaitForRequest();
+  return wizard;
+}
+
+void EndTask(test::ModuleHost& host, uint32_t task) {
+  host.service.Tell(ScanFinished{.task = task, .options = kItemAction});
+}
+
+}  // namespace
+
+TEST_CASE("the results of an alert and a wizard phase do not cross, even for the same file") {
+  test::ModuleHost host;
+  const test::Wizard wizard = StartPhase(host);
+  host.service.Tell(AsRealTime(Infection{.name = "A"}));
+  test::ChooseAction(test::WaitForAlert("A"), IDC_ALERT_ACTION_2);
+  host.WaitForRequest(2);
+
+  host.service.Tell(TaskStarted{kWizardTask, kItemAction});
+  host.service.Tell(TaskStarted{kAlertTask, kItemAction});
+  host.service.Tell(ActionStatus{kAlertTask, ERROR_ACCESS_DENIED});
+  EndTask(host, kAlertTask);
+  HWND box = test::WaitForBox("action failed");
+  host.service.Tell(Infection{.task = kWizardTask, .result = RESULT_DISINFECTED});
+  EndTask(host, kWizardTask);
+  wizard.WaitForPhase();
+  CHECK(wizard.Rows() == test::Texts{"infected.exe: Disinfected"});
+  CHECK(test::WaitForBox("action failed") == box);
+}
+
+TEST_CASE("a restart request waits for the end of the wizard's phase") {
+  test::ModuleHost host;
+  const test::Wizard wizard = StartPhase(host);
+  host.service.Tell(TaskStarted{kWizardTask, kItemAction});
+  host.service.AskForRestart();
+  // Messages are handled in order, so the request has been when this alert shows.
+  host.service.Tell(AsRealTime(Infection{.path = "C:\\other.exe", .name = "A"}));
+  test::LeaveAlert(test::WaitForAlert("A"));
+  CHECK(test::FindWindowHolding(IDC_RESTART_LATER) == nullptr);
+
+  host.service.Tell(Infection{.task = kWizardTask, .result = RESULT_DISINFECTED});
+  EndTask(host, kWizardTask);
+  test::WaitForRestartPrompt();
+}

@@ -1,0 +1,169 @@
+// The restart prompt, and the end of all these windows at shut-down.
+
+#include "qvavmod/dialogs/restart_prompt.h"
+
+#include "tests/dialogs/alert_fixture.h"
+#include "tests/support/leaks.h"
+
+namespace {
+
+using test::ScriptedAlerts;
+
+void Answer(HWND prompt, int radioId) {
+  CheckRadioButton(prompt, IDC_RESTART_NOW, IDC_RESTART_LATER, radioId);
+  PostMessageA(prompt, WM_COMMAND, IDOK, 0);
+}
+
+bool WaitForRestartNow(const test::ModuleHost& host, size_t nth = 1) {
+  const standin::Bytes answer =
+      test::WaitForMessage(host.service, standin::MSG_RESTART_PROMPT_ANSWER, nth).data;
+  CHECK((answer.empty() || answer == standin::Words({1})));
+  return !answer.empty();
+}
+
+HWND DeleteResident(test::ModuleHost& host) {
+  host.service.ReportRealTime(
+      host.AddSample("a.exe", {.name = "A", .trouble = standin::Trouble::NeedsRestart}));
+  HWND alert = test::WaitForAlert("A");
+  test::ChooseAction(alert, IDC_ALERT_ACTION_2);
+  return alert;
+}
+
+}  // namespace
+
+TEST_CASE("the prompt answers the service, and the alert goes with it or can be closed") {
+  test::ModuleHost host;
+  host.Start();
+  HWND alert = DeleteResident(host);
+  HWND prompt = test::WaitForRestartPrompt();
+  CHECK((GetWindowLongA(prompt, GWL_EXSTYLE) & WS_EX_TOPMOST) == 0);
+  CHECK(test::FindBox() == nullptr);
+  Answer(prompt, IDC_RESTART_LATER);
+  CHECK(!WaitForRestartNow(host));
+  CHECK(test::WaitUntilDestroyed(alert));
+
+  alert = DeleteResident(host);
+  PostMessageA(test::WaitForRestartPrompt(), WM_COMMAND, IDOK, 0);
+  CHECK(WaitForRestartNow(host, 2));
+  CHECK(IsWindow(alert));
+  PostMessageA(alert, WM_CLOSE, 0, 0);
+  CHECK(test::WaitUntilDestroyed(alert));
+}
+
+TEST_CASE("a restart that is put off ends only the run that needs it") {
+  ScriptedAlerts host;
+  HWND alert = host.Raise(standin::Spyware{});
+  host.service.Tell(ScriptedAlerts::Virus("B"));
+  host.Delete(alert);
+  host.service.Tell(standin::ActionStatus{ScriptedAlerts::kTask, standin::kCodeRestartNeeded});
+  host.EndTask();
+  // No prompt follows. Closing before the answer has come brings a box, which then shows it.
+  PostMessageA(alert, WM_CLOSE, 0, 0);
+  REQUIRE(test::WaitUntil([&] {
+    HWND box = test::FindBox();
+    if (box != nullptr && !test::IsShown(box, IDC_MESSAGE_FIRST_BUTTON)) test::DismissBox(box);
+    return !IsWindow(alert);
+  }));
+
+  alert = test::WaitForAlert("B");
+  host.Delete(alert, ScriptedAlerts::kTask + 1);
+  host.service.AskForRestart();
+  Answer(test::WaitForRestartPrompt(), IDC_RESTART_LATER);
+  CHECK(!WaitForRestartNow(host));
+  host.service.Tell(ScriptedAlerts::Virus("B", ScriptedAlerts::kTask + 1, standin::RESULT_DELETED));
+  test::WaitForBox("has been deleted");
+  CHECK(IsWindow(alert));
+}
+
+TEST_CASE("a restart request prompts after the current page was closed, and not before any") {
+  test::ModuleHost host;
+  host.Start();
+  CHECK(host.service.AskForRestart());
+  host.service.HoldScans();
+  host.SelectMenuItem(standin::kMenuSpyware);
+  HWND page = test::WaitForWindowHolding(IDC_SCAN_STATUS);
+  host.service.ResumeScans();
+  REQUIRE(test::WaitUntil([&] { return test::TextOf(page, IDCANCEL) == "Close"; }));
+  test::Click(page, IDCANCEL);
+  REQUIRE(test::WaitUntilDestroyed(page));
+  CHECK(test::FindWindowHolding(IDC_RESTART_LATER) == nullptr);
+
+  host.service.AskForRestart();
+  Answer(test::WaitForRestartPrompt(), IDC_RESTART_NOW);
+  CHECK(WaitForRestartNow(host));
+}
+
+TEST_CASE("shut-down ends the alert in each state, and answers no question with yes") {
+  using State = std::function<void(ScriptedAlerts&, HWND)>;
+  const State states[] = {
+      [](ScriptedAlerts&, HWND) {},
+      [](ScriptedAlerts&, HWND alert) {
+        test::ChooseAction(alert, IDC_ALERT_ACTION_4);
+        test::WaitForBox("leave it");
+      },
+      [](ScriptedAlerts& host, HWND alert) {
+        host.Delete(alert);
+        test::DeliverTicks(alert, 4);
+        test::WaitForBox("Please wait");
+      },
+      [](ScriptedAlerts& host, HWND alert) {
+        host.Delete(alert);
+        test::DeliverTicks(alert, 31);
+        test::WaitForBox("did not finish");
+      },
+      [](ScriptedAlerts& host, HWND alert) {
+        host.Delete(alert);
+        host.EndTask();
+        test::WaitForBox("action failed");
+      },
+      [](ScriptedAlerts& host, HWND alert) {
+        host.Delete(alert);
+        host.service.AskForRestart();
+        host.service.AskForRestart();
+        REQUIRE(test::WaitUntil([] { return test::VisibleWindows().size() >= 3; }));
+      },
+  };
+  ScriptedAlerts host;
+  for (const State& enter : states) {
+    CAPTURE(&enter - states);
+    HWND alert = host.Raise(ScriptedAlerts::Virus("A"));
+    host.service.Tell(ScriptedAlerts::Virus("B"));
+    enter(host, alert);
+    host.Unload();
+    CHECK(test::VisibleWindows().empty());
+    // A module whose threads have not ended pins itself.
+    CHECK(GetModuleHandleA("qvavmod.dll") == nullptr);
+    host.Start();
+  }
+  CHECK(!WaitForRestartNow(host, 1));
+  CHECK(!WaitForRestartNow(host, 2));
+}
+
+TEST_CASE("alerts, their boxes and the prompt leave nothing behind") {
+  ScriptedAlerts host;
+  host.Stop();
+  for (standin::BusPeer* peer : host.Peers()) peer->KeepLog(false);
+  host.service.AnswerWith(standin::MSG_SCAN_REQUEST, {QVMA_E_FAILED});
+  const auto round = [&] {
+    host.Start();
+    HWND alert = host.Raise(standin::Spyware{});
+    host.service.Tell(ScriptedAlerts::Virus("B"));
+    test::LeaveAlert(alert);
+    test::ChooseAction(test::WaitForAlert("B"), IDC_ALERT_ACTION_2);
+    test::DismissBox(test::WaitForBox("action failed"));
+    host.service.AskForRestart();
+    test::WaitForRestartPrompt();
+    host.Stop();
+  };
+  CHECK(test::LeaksOf(round) == test::kNoLeaks);
+}
+
+TEST_CASE("impersonation needs a token of the named process") {
+  HANDLE token = nullptr;
+  REQUIRE(OpenProcessToken(GetCurrentProcess(), TOKEN_QUERY | TOKEN_DUPLICATE, &token));
+  const KernelHandle owner(token);
+  CHECK(!CQAVRestartDialog::ImpersonateProcessUser(0xFFFFFFF0, token));
+  CHECK(!CQAVRestartDialog::ImpersonateProcessUser(GetCurrentProcessId(), nullptr));
+  CHECK(CQAVRestartDialog::ImpersonateProcessUser(GetCurrentProcessId(), token));
+  RevertToSelf();
+}
