@@ -17,9 +17,8 @@ constexpr auto Virus = [](const char* name, uint32_t task = 0, uint32_t result =
 };
 
 bool WaitForProgress(HWND box, int position) {
-  return test::WaitUntil([&] {
-    return SendDlgItemMessageA(box, IDC_MESSAGE_PROGRESS, PBM_GETPOS, 0, 0) == position;
-  });
+  return test::WaitUntil(
+      [&] { return SendDlgItemMessageA(box, IDC_MESSAGE_PROGRESS, PBM_GETPOS, 0, 0) == position; });
 }
 
 // Sent ticks are handled before this returns; they must not be the ones that open a box.
@@ -55,14 +54,19 @@ TEST_CASE("each choice is carried out on the file, and its result is shown") {
       {{.trouble = Trouble::Fails}, IDC_ALERT_ACTION_2, ACTION_DELETE, "action failed", true},
       {{SampleKind::Spyware}, IDC_ALERT_ACTION_1, ACTION_QUARANTINE, "been quarantined", false},
       {{SampleKind::Riskware}, IDC_ALERT_ACTION_2, ACTION_DELETE, "has been deleted", false},
-      {{SampleKind::Spyware, "S", Trouble::Fails}, IDC_ALERT_ACTION_2, ACTION_DELETE, "ccess", true},
+      {{SampleKind::Spyware, "S", Trouble::Fails},
+       IDC_ALERT_ACTION_2,
+       ACTION_DELETE,
+       "ccess",
+       true},
   };
   test::ModuleHost host;
   host.Start();
   host.policy.ClearLog();
   size_t count = 0;
   for (const auto& row : rows) {
-    CAPTURE(++count);
+    ++count;
+    CAPTURE(count);
     const CString path = host.AddSample("again.exe", row.sample);
     host.service.ReportRealTime(path);
     test::ChooseAction(test::WaitForAlert(row.sample.name), row.radio);
@@ -104,7 +108,8 @@ TEST_CASE("a slow virus action gets the wait box, and is cancelled when its task
   box = test::WaitForBox("Please wait");
   REQUIRE(WaitForProgress(box, 13));
 
-  // The prompt closes the wait box by the same road as the activity takes, and so shows its arrival.
+  // The prompt closes the wait box by the same road as the activity takes, and so shows its
+  // arrival.
   host.service.Tell(ScanObject{.task = kTask});
   host.service.AskForRestart();
   HWND prompt = test::WaitForRestartPrompt();

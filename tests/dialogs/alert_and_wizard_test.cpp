@@ -46,7 +46,7 @@ TEST_CASE("the results of an alert and a wizard phase do not cross, even for the
 
 TEST_CASE("a restart request waits for the end of the wizard's phase") {
   test::ModuleHost host;
-  const test::Wizard wizard = StartPhase(host);
+  StartPhase(host);
   host.service.Tell(TaskStarted{kWizardTask, kItemAction});
   host.service.AskForRestart();
   // Messages are handled in order, so the request has been when this alert shows.

@@ -36,7 +36,8 @@ TEST_CASE("the prompt answers the service, and the alert goes with it or can be 
   host.Start();
   HWND alert = DeleteResident(host);
   HWND prompt = test::WaitForRestartPrompt();
-  CHECK((GetWindowLongA(prompt, GWL_EXSTYLE) & WS_EX_TOPMOST) == 0);
+  CHECK(
+      test::WaitUntil([&] { return (GetWindowLongA(prompt, GWL_EXSTYLE) & WS_EX_TOPMOST) == 0; }));
   CHECK(test::FindBox() == nullptr);
   Answer(prompt, IDC_RESTART_LATER);
   CHECK(!WaitForRestartNow(host));
@@ -155,7 +156,11 @@ TEST_CASE("alerts, their boxes and the prompt leave nothing behind") {
     test::WaitForRestartPrompt();
     host.Stop();
   };
-  CHECK(test::LeaksOf(round) == test::kNoLeaks);
+  // Now and then the process gains two handles once and for all. A leak would add one each round.
+  constexpr int kRounds = 5;
+  test::Resources leaks = test::LeaksOf(round, kRounds);
+  leaks.kernelHandles /= kRounds;
+  CHECK(leaks == test::kNoLeaks);
 }
 
 TEST_CASE("impersonation needs a token of the named process") {

@@ -18,8 +18,8 @@ void ShowDetails(HWND alert, const CString& scene) {
 TEST_CASE("alert") {
   test::ModuleHost host;
   host.Start();
-  host.service.ReportRealTime(
-      host.AddSample("invoice.exe", {.name = "Sample.Trojan.B", .trouble = standin::Trouble::Slow}));
+  host.service.ReportRealTime(host.AddSample(
+      "invoice.exe", {.name = "Sample.Trojan.B", .trouble = standin::Trouble::Slow}));
   HWND alert = test::WaitForAlert("Sample.Trojan.B");
   test::Snapshot("alert-virus", alert);
   ShowDetails(alert, "alert-virus-details");
@@ -34,8 +34,9 @@ TEST_CASE("alert") {
   test::Snapshot("alert-result", alert);
   test::DismissBox(result);
 
-  host.service.ReportRealTime(host.AddSample(
-      "samplebar.dll", {standin::SampleKind::Spyware, "SampleBar", standin::Trouble::NeedsRestart}));
+  host.service.ReportRealTime(
+      host.AddSample("samplebar.dll",
+                     {standin::SampleKind::Spyware, "SampleBar", standin::Trouble::NeedsRestart}));
   alert = test::WaitForAlert("SampleBar");
   test::Snapshot("alert-spyware", alert);
   ShowDetails(alert, "alert-spyware-details");
@@ -44,7 +45,8 @@ TEST_CASE("alert") {
 }
 
 TEST_CASE("alert with long names and few choices") {
-  const CString name = "Sample.Trojan-Downloader.Win32.With-A-Name-That-Goes-On-And-On.And-On.Gen!A&B";
+  const CString name =
+      "Sample.Trojan-Downloader.Win32.With-A-Name-That-Goes-On-And-On.And-On.Gen!A&B";
   const CString path =
       R"(C:\Documents and Settings\Somebody with a long name\Local Settings\Temporary Internet )"
       R"(Files\Content\Q&A\the quarterly figures of the whole department, final version (2).doc.exe)";
