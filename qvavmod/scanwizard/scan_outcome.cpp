@@ -43,13 +43,13 @@ bool IsSpywareScan(uint32_t options) {
   return (options & ScanOption::kSpyware) != 0 && (options & ScanOption::kFixedDrives) == 0;
 }
 
+bool HasPendingVirus(const DetectedItemList& items) {
+  return std::ranges::any_of(
+      items, [](const DetectedItem& item) { return !item.done && !IsSpywareType(item); });
+}
+
 bool LeavesChoice(uint32_t options, const ScanCounters& counters, const DetectedItemList& items) {
-  const auto awaitsAction = [](const DetectedItem& item) {
-    return !item.done && !IsSpywareType(item);
-  };
-  if ((options & ScanOption::kVirusReportOnly) != 0 && std::ranges::any_of(items, awaitsAction)) {
-    return true;
-  }
+  if ((options & ScanOption::kVirusReportOnly) != 0 && HasPendingVirus(items)) return true;
   return (options & ScanOption::kSpywareReportOnly) != 0 &&
          (counters.spywareFound > 0 || counters.riskwareFound > 0);
 }
@@ -76,13 +76,14 @@ ScanOutcome OutcomeOfFinish(const ScanFinishedRecord& record, const ScanCounters
 
 ScanOutcome OutcomeOfStatus(const ScanStatisticsRecord& record, const DetectedItemList& items,
                             uint32_t taskVirusAction, bool stopped) {
+  const bool reportOnly = taskVirusAction == kActionReportOnly;
+  const bool choice = reportOnly && (record.infected > 0 || HasPendingVirus(items));
   const Text ending = stopped ? Text::ScanStopped : Text::ScanFinished;
   if (record.infected > 0) {
-    const bool reportOnly = taskVirusAction == kActionReportOnly;
-    return {ending, reportOnly ? Text::FoundMalware : Text::FoundMalwareHandled, reportOnly};
+    return {ending, reportOnly ? Text::FoundMalware : Text::FoundMalwareHandled, choice};
   }
-  if (!stopped && record.endCode == kStatusFailed) return {Text::ScanFailed};
+  if (!stopped && record.endCode == kStatusFailed) return {Text::ScanFailed, {}, choice};
   ScanCounters found;
   found.CoverItems(items);
-  return {ending, FindingOfStoppedScan(found)};
+  return {ending, FindingOfStoppedScan(found), choice};
 }
