@@ -12,7 +12,6 @@ namespace {
 
 constexpr uint32_t kRequestTimeoutMs = 5000;
 constexpr uint32_t kTargetsTimeoutMs = 2000;
-constexpr size_t kResponseSize = 8;
 
 KernelHandle OpenOwnToken() {
   KernelHandle token;
@@ -50,10 +49,9 @@ QvmaStatus QVMPropertiesDialog::SendToService(const ScanRequest& request, Caller
     caller = OwnIdentity(requestToken.Get());
   }
   const std::vector<uint8_t> data = Encode(request, caller);
-  uint8_t response[kResponseSize];
-  uint32_t responseSize = sizeof response;
+  // The response is not fetched: a failure to do so would pass for a request that was not taken.
   return busModule->SendRequest(OID_AV_SERVICE, MSG_SCAN_REQUEST, data.data(), data.size(),
-                                kRequestTimeoutMs, response, &responseSize);
+                                kRequestTimeoutMs);
 }
 
 QvmaStatus QVMPropertiesDialog::SendScanTargets(const ScanTargetBuffer& buffer,

@@ -303,7 +303,7 @@ TEST_CASE_FIXTURE(Commands, "the user is told why a scan cannot start") {
   CHECK(test::VisibleWindows().empty());
 }
 
-TEST_CASE_FIXTURE(Commands, "on Windows 9x a variant of the product scans without the state") {
+TEST_CASE_FIXTURE(Commands, "on Windows 9x an engine or a variant scans without the state") {
   const test::ImportPatch windows("GetVersion", VersionOfWindows98, Library());
   state.SetState(0);
   policy.Set(standin::policy::kRealTimeProtection, 1);
@@ -311,6 +311,9 @@ TEST_CASE_FIXTURE(Commands, "on Windows 9x a variant of the product scans withou
   DismissBox(Text::ScanningUnavailable);
 
   policy.Set(standin::policy::kRealTimeProtection, 0);
+  Give({.type = kHardDisks});
+  CHECK(WordAt(NextRequest(), 4) == 1);
+
   policy.Remove(standin::policy::kEngines);
   Give({.type = kHardDisks});
   DismissBox(Text::ScanningUnavailable);
