@@ -1,6 +1,7 @@
 #include "qvavmod/core/action_queue.h"
 
 #include <algorithm>
+#include <iterator>
 #include <utility>
 
 namespace {
@@ -37,6 +38,13 @@ RequestedItem* FindNamed(ActionRequest& request, const DetectedItem& report) {
 
 bool HasReport(const ActionRequest& request) {
   return std::ranges::any_of(request.items, &RequestedItem::reported);
+}
+
+// Whether the task that `later` holds may have been started by `earlier`.
+bool Rivals(const ActionRequest& earlier, const ActionRequest& later) {
+  return earlier.taskId == kUnknownTask && !earlier.overtaken && later.taskId != kUnknownTask &&
+         !HasReport(later) && earlier.isTargetList == later.isTargetList &&
+         (!earlier.isTargetList || earlier.pageTaskId == later.pageTaskId);
 }
 
 // Real-time scanning reports an object each time that it is touched, also during its action.
@@ -99,15 +107,37 @@ const ActionRequest* ActionQueue::Announce(uint32_t taskId, std::optional<uint32
   const auto rank = [&](const ActionRequest& request) {
     return std::pair(request.isTargetList != pageTaskId.has_value(), IsAbandoned(request, now));
   };
-  ActionRequest* best = nullptr;
-  for (ActionRequest& request : requests) {
-    if (request.taskId != kUnknownTask || (pageTaskId && request.pageTaskId != *pageTaskId)) {
-      continue;
-    }
-    if (best == nullptr || rank(request) < rank(*best)) best = &request;
+  auto best = requests.end();
+  for (auto each = requests.begin(); each != requests.end(); ++each) {
+    if (each->taskId != kUnknownTask || (pageTaskId && each->pageTaskId != *pageTaskId)) continue;
+    if (best == requests.end() || rank(*each) < rank(*best)) best = each;
   }
-  if (best != nullptr) SetTask(*best, taskId);
-  return best;
+  return best != requests.end() ? GiveTask(best, taskId) : nullptr;
+}
+
+const ActionRequest* ActionQueue::GiveTask(Position taker, uint32_t taskId) {
+  for (auto later = std::next(taker); later != requests.end(); ++later) {
+    if (!Rivals(*taker, *later)) continue;
+    SetTask(*taker, std::exchange(later->taskId, kUnknownTask));
+    taker = later;
+  }
+  SetTask(*taker, taskId);
+  return &*taker;
+}
+
+bool ActionQueue::IsInDoubt(uint32_t taskId) const {
+  const auto holder = std::ranges::find(requests, taskId, &ActionRequest::taskId);
+  return holder != requests.end() &&
+         std::any_of(requests.begin(), holder,
+                     [&](const ActionRequest& earlier) { return Rivals(earlier, *holder); });
+}
+
+void ActionQueue::EndDoubts() {
+  for (auto each = requests.begin(); each != requests.end(); ++each) {
+    each->overtaken |=
+        std::any_of(std::next(each), requests.end(),
+                    [&](const ActionRequest& later) { return Rivals(*each, later); });
+  }
 }
 
 const ActionRequest* ActionQueue::FindByTask(uint32_t taskId) const {
@@ -156,8 +186,8 @@ std::optional<ActionQueue::Match> ActionQueue::MatchTaskReport(ActionRequest& ho
     return TakeReport(other, *item);
   }
   // The service may give an object another name, as after renaming it.
-  if (holder.items.size() == 1 && !holder.givenUp) return TakeReport(holder, holder.items.front());
-  return std::nullopt;
+  if (holder.items.size() != 1 || holder.givenUp || IsInDoubt(holder.taskId)) return std::nullopt;
+  return TakeReport(holder, holder.items.front());
 }
 
 std::optional<ActionQueue::Match> ActionQueue::MatchStatus(uint32_t taskId) const {

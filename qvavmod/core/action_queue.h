@@ -28,6 +28,7 @@ struct ActionRequest {
   DWORD sentAt = 0;
   uint32_t taskId = kUnknownTask;
   bool givenUp = false;
+  bool overtaken = false;  // A later request was carried out, and this one was not announced.
 };
 
 // It keeps the `actionTaskId` of the pages' items in step with their requests.
@@ -52,8 +53,14 @@ class ActionQueue {
   void ForgetItem(ItemId id);
 
   // Gives the task to the oldest waiting request; null without one. Only the task of a target list
-  // is announced with the task of its page.
+  // is announced with the task of its page. When that request turns out to be one that was given
+  // up, the tasks in doubt move up, so that the order of the tasks is that of the requests.
   const ActionRequest* Announce(uint32_t taskId, std::optional<uint32_t> pageTaskId, DWORD now);
+
+  // The task may also be that of an earlier request that was given up, and no report has told yet.
+  [[nodiscard]] bool IsInDoubt(uint32_t taskId) const;
+  // No further task has come, so those in doubt belong where they are.
+  void EndDoubts();
 
   [[nodiscard]] const ActionRequest* FindByTask(uint32_t taskId) const;
   // No later request of its page is waited for.
@@ -66,6 +73,9 @@ class ActionQueue {
   [[nodiscard]] std::optional<Match> MatchStatus(uint32_t taskId) const;
 
  private:
+  using Position = std::list<ActionRequest>::iterator;
+
+  const ActionRequest* GiveTask(Position taker, uint32_t taskId);
   std::optional<Match> MatchTaskReport(ActionRequest& holder, const DetectedItem& report);
 
   std::list<ActionRequest> requests;

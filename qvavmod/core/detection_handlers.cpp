@@ -50,6 +50,8 @@ QvmaStatus QVMPropertiesDialog::OnSpywareItemMsg(const SpywareItemReport& report
 }
 
 QvmaStatus QVMPropertiesDialog::OnItemActionStatusMsg(const ItemActionStatusRecord& record) {
+  if (HoldWhileInDoubt(record.taskId, [this, record] { OnItemActionStatusMsg(record); }))
+    return QVMA_OK;
   CQAVStatisticsODSPage* page = FindScanPage(record.taskId, false);
   if (page == nullptr) return QVMA_E_FAILED;
   const std::optional<ActionQueue::Match> match = actionQueue.MatchStatus(record.taskId);
@@ -83,9 +85,10 @@ bool QVMPropertiesDialog::RouteAnswer(uint32_t taskId, DetectedItem& report) {
   if (!match) return false;
   report.id = match->itemId;
   report.actionTaskId = taskId;
-  if (const CQAVStatisticsODSPage* page = GetPageOf(*match->request)) {
-    RouteItemResult(page->taskId, &report);
-  }
+  const CQAVStatisticsODSPage* page = GetPageOf(*match->request);
+  // The report has shown whose task this is. What was held back came before it.
+  RunHeldHandlers();
+  if (page != nullptr) RouteItemResult(page->taskId, &report);
   return true;
 }
 

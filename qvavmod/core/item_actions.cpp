@@ -1,6 +1,7 @@
 // Asks the service to carry out the actions that the user has chosen.
 
 #include <algorithm>
+#include <tuple>
 #include <utility>
 
 #include "qvavmod/application.h"
@@ -9,6 +10,10 @@
 #include "sdk/qvmpi.h"
 
 namespace {
+
+constexpr UINT_PTR kDoubtTimer = 1;
+// A service that has just answered announces its next task within this time, if it has one.
+constexpr UINT kDoubtTimeMs = 3000;
 
 // A target list carries one action, so items that are to get another must wait for their own.
 std::vector<const DetectedItem*> SelectTargets(const DetectedItemList& items) {
@@ -94,8 +99,9 @@ bool QVMPropertiesDialog::SendItemAction(const ActionContext& context,
   for (const DetectedItem* item : byPath ? SelectTargets(*context.itemList) : std::vector{&first}) {
     request.items.push_back(DescribeRequested(*item, page.allItems));
   }
-  if (page.taskId == kRealTimeTask)
+  if (page.taskId == kRealTimeTask) {
     NoteAlertRequest(request.items.front().id, first.requestedAction);
+  }
   ActionRequest& queued = actionQueue.Add(std::move(request));
   const std::pair marksBefore(page.actionTaskRunning, page.scanDone);
   currentPage = &page;
@@ -123,6 +129,39 @@ std::optional<ScanTargetBuffer> QVMPropertiesDialog::SelectedTargetsBuffer(
   }
   buffer.options = options.GetFlags();
   return buffer;
+}
+
+const ActionRequest* QVMPropertiesDialog::AnnounceAction(uint32_t taskId,
+                                                         std::optional<uint32_t> pageTaskId) {
+  actionQueue.Announce(taskId, pageTaskId, GetTickCount());
+  RunHeldHandlers();
+  return actionQueue.FindByTask(taskId);
+}
+
+bool QVMPropertiesDialog::HoldWhileInDoubt(uint32_t taskId, Mailbox::Task handler) {
+  if (!actionQueue.IsInDoubt(taskId)) return false;
+  if (SetTimer(GetSafeHwnd(), kDoubtTimer, kDoubtTimeMs, nullptr) == 0) return false;
+  heldHandlers.push_back(std::move(handler));
+  return true;
+}
+
+// Those that are still in doubt hold themselves again.
+void QVMPropertiesDialog::RunHeldHandlers() {
+  if (heldHandlers.empty()) return;
+  KillTimer(GetSafeHwnd(), kDoubtTimer);
+  for (const Mailbox::Task& handler : std::exchange(heldHandlers, {})) {
+    if (ready && !shuttingDown) handler();
+  }
+}
+
+bool QVMPropertiesDialog::OnDoubtTimer(UINT_PTR timerId) {
+  if (timerId != kDoubtTimer) return false;
+  // In line behind what the service has sent, which may settle it.
+  uiMailbox.Post([this] {
+    if (!heldHandlers.empty()) actionQueue.EndDoubts();
+    RunHeldHandlers();
+  });
+  return true;
 }
 
 void QVMPropertiesDialog::NotifyActionsCompleted(const ActionContext& context) {

@@ -98,6 +98,7 @@ const MessageMap& QVMPropertiesDialog::GetMessageMap() const {
       on::Command<&QVMPropertiesDialog::OnCancel>(IDCANCEL),
       on::Message<&QVMPropertiesDialog::OnSysCommand>(WM_SYSCOMMAND),
       on::Message<&QVMPropertiesDialog::OnSessionChange>(WM_WTSSESSION_CHANGE),
+      on::Timer<&QVMPropertiesDialog::OnDoubtTimer>(),
   };
   static const MessageMap map{&CPropertySheet::GetMessageMap(), kEntries};
   return map;

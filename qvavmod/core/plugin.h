@@ -460,7 +460,15 @@ class QVMPropertiesDialog : public CPropertySheet {
   [[nodiscard]] static std::optional<ScanTargetBuffer> SelectedTargetsBuffer(
       const ActionContext& context);
 
+  // For a message that names no object. True when it is not yet known whose task this is: `handler`
+  // then runs once that is settled.
+  bool HoldWhileInDoubt(uint32_t taskId, Mailbox::Task handler);
+  void RunHeldHandlers();
+  bool OnDoubtTimer(UINT_PTR timerId);
+  const ActionRequest* AnnounceAction(uint32_t taskId, std::optional<uint32_t> pageTaskId);
+
   ActionQueue actionQueue;
+  std::vector<Mailbox::Task> heldHandlers;
 
   // The alert and the restart prompt.
 

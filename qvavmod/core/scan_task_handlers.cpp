@@ -26,7 +26,7 @@ QvmaStatus QVMPropertiesDialog::OnScanTaskStartedMsg(const ScanTaskStartRecord& 
     ClearPendingMarks(*page);
     return page->OnScanTaskStarted(record);
   }
-  const ActionRequest* request = actionQueue.Announce(record.taskId, std::nullopt, GetTickCount());
+  const ActionRequest* request = AnnounceAction(record.taskId, std::nullopt);
   CQAVStatisticsODSPage* page = request != nullptr ? GetPageOf(*request) : nullptr;
   if (page == nullptr) return QVMA_E_FAILED;
   MarkItemsBusy(*page);
@@ -38,8 +38,7 @@ QvmaStatus QVMPropertiesDialog::OnScanTaskInfoMsg(const ScanTaskInfoRecord& reco
     CQAVStatisticsODSPage* page = FindScanPage(record.taskId, true);
     return page != nullptr ? page->OnScanTaskInfo(record.taskId, record) : QVMA_E_FAILED;
   }
-  const ActionRequest* request =
-      actionQueue.Announce(record.taskId, record.pageTaskId, GetTickCount());
+  const ActionRequest* request = AnnounceAction(record.taskId, record.pageTaskId);
   CQAVStatisticsODSPage* page =
       request != nullptr ? GetPageOf(*request) : FindScanPage(record.pageTaskId, true);
   if (page == nullptr) return QVMA_E_FAILED;
@@ -54,6 +53,8 @@ void QVMPropertiesDialog::MarkItemsBusy(CQAVStatisticsODSPage& page) {
 }
 
 QvmaStatus QVMPropertiesDialog::OnScanFinishedMsg(const ScanFinishedRecord& record) {
+  if (HoldWhileInDoubt(record.taskId, [this, record] { OnScanFinishedMsg(record); }))
+    return QVMA_OK;
   CQAVStatisticsODSPage* page = FindScanPage(record.taskId, false);
   if (page != nullptr &&
       (record.options != ScanOption::kItemAction || page->taskId == record.taskId)) {
@@ -64,6 +65,7 @@ QvmaStatus QVMPropertiesDialog::OnScanFinishedMsg(const ScanFinishedRecord& reco
 }
 
 QvmaStatus QVMPropertiesDialog::OnScanStatusMsg(const ScanStatisticsRecord& record) {
+  if (HoldWhileInDoubt(record.taskId, [this, record] { OnScanStatusMsg(record); })) return QVMA_OK;
   CQAVStatisticsODSPage* page = FindScanPage(record.taskId, false);
   if (page != nullptr && page->actionTaskRunning) {
     page->OnStatistics(&record);

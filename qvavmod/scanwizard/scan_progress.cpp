@@ -66,7 +66,8 @@ QvmaStatus CQAVStatisticsODSPage::OnScanTaskInfo(uint32_t shownTaskId,
       ApplyLayout(LayOutTaskInfo(layout, record));
     }
   }
-  if (!actionTaskRunning) ResetCounters(true);
+  // An action that is announced when the page waits no longer is no new scan either.
+  if (!actionTaskRunning && record.pageTaskId == kUnknownTask) ResetCounters(true);
   ClearClosing();
   return QVMA_OK;
 }

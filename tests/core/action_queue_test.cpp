@@ -57,11 +57,20 @@ TEST_CASE_FIXTURE(Queue, "an announced task goes to the oldest request that can 
     Announce(10);
     CHECK(a.actionTaskId == 10);
   }
-  SUBCASE("one that was given up comes last") {
+  SUBCASE("one that was given up comes last, unless both are announced") {
     queue.GiveUp(2);
     Announce(10);
-    Announce(11);
     CHECK(a.actionTaskId == 10);
+    CHECK(Answer(10, "b.renamed") == kNoItem);
+    Announce(11);
+    CHECK(b.actionTaskId == 10);
+    CHECK(a.actionTaskId == 11);
+  }
+  SUBCASE("but a task that has named its item stays") {
+    queue.GiveUp(2);
+    Announce(10);
+    CHECK(Answer(10, "a") == a.id);
+    Announce(11);
     CHECK(b.actionTaskId == 11);
   }
   SUBCASE("a target list is announced with its page") {

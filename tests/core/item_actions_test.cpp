@@ -198,6 +198,39 @@ TEST_CASE_FIXTURE(Pages, "a request that cannot go out leaves no mark") {
   CHECK(Items(1)[1].actionTaskId == 10);
 }
 
+TEST_CASE_FIXTURE(Pages, "a task that a request given up may have started waits to be placed") {
+  Scan(1, {"a", "b"});
+  service.AnswerWith(standin::MSG_SCAN_REQUEST, {QVMA_E_TIMEOUT});
+  CHECK_FALSE(Delete(1, 0));
+  service.AnswerAsUsual();
+  REQUIRE(Delete(1, 1));
+  service.Tell(TaskStarted{10, kItemAction});
+  service.Tell(standin::ActionStatus{10, ERROR_ACCESS_DENIED});
+  service.Tell(ScanFinished{10, kItemAction});
+  CHECK(IsWaiting(1));
+
+  size_t failed = 0;
+  SUBCASE("a further task shows that it was the earlier one's") {
+    service.Tell(TaskStarted{11, kItemAction});
+    CHECK(Items(1)[1].actionTaskId == 11);
+    CHECK(IsWaiting(1));
+  }
+  SUBCASE("without one it was the later one's") {
+    failed = 1;
+    SendMessageA(plugin.GetSafeHwnd(), WM_TIMER, 1, 0);
+    CHECK_FALSE(IsWaiting(1));
+  }
+  CHECK(Items(1)[failed].errorCode == ERROR_ACCESS_DENIED);
+  CHECK_FALSE(Items(1)[1 - failed].done);
+}
+
+TEST_CASE_FIXTURE(Pages, "an action that is announced late keeps the scan's counts") {
+  service.Tell(standin::TaskInfo{.task = 1});
+  service.Tell(standin::Statistics{.id = standin::MSG_SCAN_STATUS, .task = 1, .infected = 3});
+  service.Tell(standin::TaskInfo{.task = 10, .actsFor = 1});
+  CHECK(Read(1, [](const CQAVStatisticsODSPage& page) { return page.counters.virusCount; }) == 3);
+}
+
 TEST_CASE_FIXTURE(Pages, "answers reach the item that was asked for, among namesakes and pages") {
   Scan(1, {"same", "same", "same"});
   Scan(2, {"same"});
