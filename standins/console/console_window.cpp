@@ -119,8 +119,8 @@ void ConsoleWindow::OnProperties() {
 
 void ConsoleWindow::OnRestoreSamples() {
   const CString& folder = neighbours.samplesFolder;
-  Log(Format(LayOutSamples(folder) ? "The sample files are in %s." : "Cannot write to %s.",
-             folder));
+  const bool written = LayOutSamples(folder) && LayOutLingeringSamples(folder);
+  Log(Format(written ? "The sample files are in %s." : "Cannot write to %s.", folder));
 }
 
 void ConsoleWindow::OnAskRestart() {

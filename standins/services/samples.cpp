@@ -114,4 +114,11 @@ bool LayOutSamples(const CString& folder) {
   return written;
 }
 
+bool LayOutLingeringSamples(const CString& folder) {
+  return WriteSample(JoinPath(folder, R"(Downloads\archive.exe)"),
+                     {SampleKind::Virus, "Sample.Sluggish.C", Trouble::Slow}) &&
+         WriteSample(JoinPath(folder, R"(Programs\Tools\resident.dll)"),
+                     {SampleKind::Virus, "Sample.Resident.D", Trouble::NeedsRestart});
+}
+
 }  // namespace standin

@@ -43,6 +43,8 @@ struct Examination {
 
 // Fills a folder with some ordinary files and samples of every kind, among them those below.
 bool LayOutSamples(const CString& folder);
+// Adds those whose action does not end at once: one that is slow, and one that needs a restart.
+bool LayOutLingeringSamples(const CString& folder);
 
 constexpr char kVirusSample[] = R"(Downloads\invoice.exe)";
 constexpr char kSpywareSample[] = R"(Programs\SampleBar\samplebar.dll)";
