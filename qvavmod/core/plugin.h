@@ -233,6 +233,8 @@ class QVMPropertiesDialog : public CPropertySheet {
   bool ProcessActionRequest(const ActionContext& context, bool cancel);
   // UI thread. Tells the page of the context's task that its runner has ended.
   void NotifyActionsCompleted(const ActionContext& context);
+  // UI thread. The page waits no longer for its requests; a late answer still reaches its item.
+  void GiveUpActions(uint32_t pageTaskId) { actionQueue.GiveUp(pageTaskId); }
 
   // The alert and the restart prompt (alert_threads.cpp). UI thread.
 

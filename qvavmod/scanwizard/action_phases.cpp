@@ -78,8 +78,8 @@ void CQAVStatisticsODSPage::StartPhase(ItemKind kind, DetectedItemList& items, b
   actionRunner = std::make_unique<ActionRunner>(
       ActionContext{.taskId = taskId, .itemList = &items, .plugin = &plugin},
       automatic ? nullptr : &reportList, automatic ? &progressBar : nullptr);
-  // The task of a stopped phase must end first, or its end would pass for that of our request.
-  if (!actionTaskRunning) AdvancePhase();
+  // The task of a stopped phase must end first: it may still do what this phase would repeat.
+  if (stoppedItem == kNoItem) AdvancePhase();
 }
 
 void CQAVStatisticsODSPage::AdvancePhase() {
@@ -97,6 +97,10 @@ void CQAVStatisticsODSPage::StopPhase() {
   if (!actionRunner) return;
   phase.stopped = true;
   actionRunner->Stop();
+  if (phase.begun) return;
+  // The task that it waited for may never end, and must not hold up every phase to come.
+  stoppedItem = kNoItem;
+  GetPlugin().GiveUpActions(taskId);
 }
 
 void CQAVStatisticsODSPage::DiscardRunner() {
@@ -222,7 +226,7 @@ void CQAVStatisticsODSPage::NoteItemsLeftBehind() {
   for (DetectedItem& item : allItems) {
     if (KindOf(item) == phase.kind && NeedsRequest(item)) item.setback = Setback::NotSent;
   }
-  if (actionTaskRunning && last != nullptr) stoppedItem = last->id;
+  if (phase.stopped && actionTaskRunning && last != nullptr) stoppedItem = last->id;
   if (DetectedItem* awaited = allItems.Find(stoppedItem); awaited != nullptr && !awaited->done) {
     awaited->setback = Setback::Unanswered;
   } else if (last != nullptr && !last->done) {

@@ -128,7 +128,9 @@ void CQAVStatisticsODSPage::ShowItemDetails() { ShowRowDetails(reportList.GetFir
 void CQAVStatisticsODSPage::ShowRowDetails(int row) {
   const DetectedItem* item = GetRowItem(row);
   if (item == nullptr) return;
-  const ItemDetails details = GetItemDetails(*item, reportList.GetItemText(row, 0),
-                                             reportList.GetItemText(row, 1), wizardStep);
-  CQAVInfectionPropertiesDialog(*this, details).DoModal();
+  const ShownRow shown{
+      .firstCell = reportList.GetItemText(row, 0),
+      .secondCell = reportList.GetItemText(row, 1),
+      .showsResult = reportList.GetCellImage(row, GetActionColumn()) != ReportCell::kNoImage};
+  CQAVInfectionPropertiesDialog(*this, GetItemDetails(*item, shown, wizardStep)).DoModal();
 }

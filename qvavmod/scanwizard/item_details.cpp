@@ -75,14 +75,13 @@ CString ExplainFailure(const DetectedItem& item) {
 
 }  // namespace
 
-ItemDetails GetItemDetails(const DetectedItem& item, const CString& firstCell,
-                           const CString& secondCell, WizardStep step) {
+ItemDetails GetItemDetails(const DetectedItem& item, const ShownRow& row, WizardStep step) {
   const ItemKind kind = KindOf(step);
   // The riskware lists have no column for the type.
   const CString spywareType =
-      kind == ItemKind::Riskware ? LoadText(Text::TypeRiskware) : secondCell;
-  ItemDetails details = IsSpywareType(item) ? DescribeSpyware(item, firstCell, spywareType)
-                                            : DescribeVirus(item, firstCell, secondCell);
+      kind == ItemKind::Riskware ? LoadText(Text::TypeRiskware) : row.secondCell;
+  ItemDetails details = IsSpywareType(item) ? DescribeSpyware(item, row.firstCell, spywareType)
+                                            : DescribeVirus(item, row.firstCell, row.secondCell);
   const ResultCell result = DescribeResult(item);
   const bool failed = result.verdict == Verdict::Failed;
   details.actionText = LoadText(ChoiceLabel(GetChosenAction(item), kind));
@@ -90,6 +89,6 @@ ItemDetails GetItemDetails(const DetectedItem& item, const CString& firstCell,
   if (failed) details.reasonText = ExplainFailure(item);
   details.suspected = IsSuspectedItem(item);
   // A row that says "failed" has an explanation, also when the service never had a part in it.
-  details.done = item.done || (failed && IsResultStep(step));
+  details.done = item.done || (failed && row.showsResult);
   return details;
 }

@@ -28,6 +28,12 @@ struct ItemDetails {
   bool noAction = false;
 };
 
-// `firstCell` and `secondCell` are the texts of the item's row in that step's list.
-[[nodiscard]] ItemDetails GetItemDetails(const DetectedItem& item, const CString& firstCell,
-                                         const CString& secondCell, WizardStep step);
+// What the item's row shows in a step's list.
+struct ShownRow {
+  CString firstCell{};
+  CString secondCell{};
+  bool showsResult = false;  // Its last cell, in place of an action that is still to come.
+};
+
+[[nodiscard]] ItemDetails GetItemDetails(const DetectedItem& item, const ShownRow& row,
+                                         WizardStep step);

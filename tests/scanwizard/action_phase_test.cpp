@@ -151,6 +151,35 @@ TEST_CASE("action phase: the task of a stopped phase ends late") {
     CHECK(host.service.Requests().size() == 2);
     CHECK_FALSE(test::IsEnabled(wizard.page, IDC_SCAN_NEXT));
   }
+  SUBCASE("or never, and Stop ends the wait for it for good") {
+    wizard.Back();
+    wizard.Next();
+    test::Click(wizard.page, IDCANCEL);
+    wizard.Back();
+    wizard.Choose("a.exe", IDC_SCAN_NONE);
+    wizard.Next();
+    CHECK(host.WaitForRequest(2).ItemPaths() == Texts{"C:\\b.exe"});
+    Play(host, Infection{.task = kSecondAction, .path = "C:\\b.exe", .result = RESULT_DISINFECTED});
+    wizard.WaitForPhase();
+    CHECK(wizard.Rows() == Texts{"a.exe: None", "b.exe: Disinfected"});
+
+    Play(host, disinfected);
+    WaitUntilTaken(host);
+    CHECK(wizard.Rows() == Texts{"a.exe: Disinfected", "b.exe: Disinfected"});
+  }
+}
+
+TEST_CASE("action phase: the details of an item that waits for its turn tell of no failure") {
+  test::ModuleHost host;
+  const test::Wizard wizard = ListTwoViruses(host);
+  wizard.Next();
+  host.WaitForRequest();
+  wizard.Select({"b.exe"});
+  Window(wizard.page).Post(WM_COMMAND, ID_ITEM_DETAILS);
+  HWND details = test::WaitForWindowHolding(IDC_PROPERTIES_REASON);
+  CHECK(test::TextOf(details, IDC_PROPERTIES_FILE) == "b.exe");
+  CHECK_FALSE(test::IsShown(details, IDC_PROPERTIES_RESULT));
+  CHECK_FALSE(test::IsShown(details, IDC_PROPERTIES_REASON));
 }
 
 TEST_CASE("action phase: what Stop has held back does not go out with the next step") {

@@ -11,7 +11,7 @@ TEST_CASE("the details name the item as its kind asks") {
   test::UseEnglishTexts();
   DetectedItem virus = test::MakeItem(ItemKind::Virus, R"(C:\mail\a.zip\b.exe)");
   virus.threatName = "Trojan.B";
-  ItemDetails details = GetItemDetails(virus, "b.exe", "Trojan.B", STEP_VIRUS_LIST);
+  ItemDetails details = GetItemDetails(virus, {"b.exe", "Trojan.B"}, STEP_VIRUS_LIST);
   CHECK(details.objectName == "b.exe");
   CHECK(details.objectPath == R"(C:\mail\a.zip)");
   CHECK(details.infectionName == "Trojan.B");
@@ -19,14 +19,14 @@ TEST_CASE("the details name the item as its kind asks") {
   CHECK(details.scoreText.IsEmpty());
 
   virus.itemFlags = ItemFlag::kNoAction;
-  details = GetItemDetails(virus, "b.exe", "Trojan.B", STEP_VIRUS_LIST);
+  details = GetItemDetails(virus, {"b.exe", "Trojan.B"}, STEP_VIRUS_LIST);
   CHECK(details.objectPath == R"(C:\mail)");
   CHECK(details.noAction);
 
   DetectedItem hidden = test::MakeItem(ItemKind::Suspected);
   hidden.detailText = "Stealth_drive";
   hidden.requestedAction = ACTION_DISINFECT;
-  details = GetItemDetails(hidden, "item", "hidden drive", STEP_SUSPECTED_LIST);
+  details = GetItemDetails(hidden, {"item", "hidden drive"}, STEP_SUSPECTED_LIST);
   CHECK(details.suspected);
   CHECK(details.typeText == "Stealth_drive");
   CHECK(details.actionText == LoadText(Text::ActionDisinfectSuspected));
@@ -35,7 +35,7 @@ TEST_CASE("the details name the item as its kind asks") {
   DetectedItem spyware = test::MakeItem(ItemKind::Spyware, R"(C:\bar\bar.dll)");
   spyware.raw.Set(RawBlock::Word::Score, 7);
   spyware.raw.Set(RawBlock::Word::SpywareFlags, SpywareFlag::kNameIsLocation);
-  details = GetItemDetails(spyware, "Bar", "Adware", STEP_SPYWARE_LIST);
+  details = GetItemDetails(spyware, {"Bar", "Adware"}, STEP_SPYWARE_LIST);
   CHECK(details.objectPath == R"(C:\bar\bar.dll)");
   CHECK(details.infectionName == "Bar");
   CHECK(details.typeText == "Adware");
@@ -44,7 +44,7 @@ TEST_CASE("the details name the item as its kind asks") {
 
   DetectedItem riskware = test::MakeItem(ItemKind::Riskware, R"(HKLM\Software\Tool)");
   riskware.raw.Set(RawBlock::Word::Score, static_cast<uint32_t>(kNoScore));
-  details = GetItemDetails(riskware, "Tool", "Quarantine", STEP_RISKWARE_RESULT);
+  details = GetItemDetails(riskware, {"Tool", "Quarantine"}, STEP_RISKWARE_RESULT);
   CHECK(details.objectPath.IsEmpty());
   CHECK(details.typeText == LoadText(Text::TypeRiskware));
   CHECK(details.scoreText == " ");
@@ -118,7 +118,7 @@ TEST_CASE("the details tell the result, and give a reason for failures alone") {
     CString reason;
     for (const Text sentence : each.reason) reason += CString(" ") + LoadText(sentence);
 
-    const ItemDetails details = GetItemDetails(item, "", "", STEP_VIRUS_RESULT);
+    const ItemDetails details = GetItemDetails(item, {}, STEP_VIRUS_RESULT);
     CHECK(details.resultText == each.resultText);
     CHECK(details.reasonText == reason.Mid(1));
   }
@@ -128,7 +128,7 @@ TEST_CASE("the details explain an exclusion that was refused") {
   test::UseEnglishTexts();
   DetectedItem item = test::MakeItem(ItemKind::Spyware);
   item.setback = Setback::ExclusionRefused;
-  const ItemDetails details = GetItemDetails(item, "Bar", "Adware", STEP_SPYWARE_RESULT);
+  const ItemDetails details = GetItemDetails(item, {"Bar", "Adware", true}, STEP_SPYWARE_RESULT);
   CHECK(details.done);
   CHECK(details.actionText == LoadText(Text::ActionExclude));
   CHECK(details.reasonText == LoadText(Text::AlertExclusionFailed));
