@@ -50,8 +50,9 @@ QvmaStatus QVMPropertiesDialog::OnSpywareItemMsg(const SpywareItemReport& report
 }
 
 QvmaStatus QVMPropertiesDialog::OnItemActionStatusMsg(const ItemActionStatusRecord& record) {
-  if (HoldWhileInDoubt(record.taskId, [this, record] { OnItemActionStatusMsg(record); }))
+  if (HoldWhileInDoubt(record.taskId, [this, record] { OnItemActionStatusMsg(record); })) {
     return QVMA_OK;
+  }
   CQAVStatisticsODSPage* page = FindScanPage(record.taskId, false);
   if (page == nullptr) return QVMA_E_FAILED;
   const std::optional<ActionQueue::Match> match = actionQueue.MatchStatus(record.taskId);

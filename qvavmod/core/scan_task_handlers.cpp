@@ -53,8 +53,9 @@ void QVMPropertiesDialog::MarkItemsBusy(CQAVStatisticsODSPage& page) {
 }
 
 QvmaStatus QVMPropertiesDialog::OnScanFinishedMsg(const ScanFinishedRecord& record) {
-  if (HoldWhileInDoubt(record.taskId, [this, record] { OnScanFinishedMsg(record); }))
+  if (HoldWhileInDoubt(record.taskId, [this, record] { OnScanFinishedMsg(record); })) {
     return QVMA_OK;
+  }
   CQAVStatisticsODSPage* page = FindScanPage(record.taskId, false);
   if (page != nullptr &&
       (record.options != ScanOption::kItemAction || page->taskId == record.taskId)) {
