@@ -1,0 +1,24 @@
+// Plays two scans, real-time detections, a user, the service's answers and changes of policy in a
+// random order against the real module. After each step its windows must show what a model says,
+// and each of its requests must be one that the user or the automatic way has chosen. The same seed
+// takes the same steps; the first difference fails the test, with the seed and those steps. For the
+// test's own thread.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+
+namespace test {
+
+struct InterleavingCounts {
+  size_t steps = 0;
+  size_t scans = 0;
+  size_t itemsListed = 0;
+  size_t alerts = 0;
+  size_t requests = 0;
+};
+
+// After `steps` steps nothing new begins, and what has begun is played to its end. Adds to `counts`.
+void PlayInterleaving(uint32_t seed, size_t steps, InterleavingCounts& counts);
+
+}  // namespace test
