@@ -36,6 +36,11 @@ RequestedItem* FindNamed(ActionRequest& request, const DetectedItem& report) {
   return item != request.items.end() ? &*item : nullptr;
 }
 
+bool Names(const ActionRequest& request, const DetectedItem& report) {
+  return std::ranges::any_of(request.items,
+                             [&](const RequestedItem& each) { return each.IsNamedBy(report); });
+}
+
 bool HasReport(const ActionRequest& request) {
   return std::ranges::any_of(request.items, &RequestedItem::reported);
 }
@@ -54,7 +59,7 @@ bool IsFoundAgain(const DetectedItem& listed, const DetectedItem& report) {
 
 ActionQueue::Match TakeReport(const ActionRequest& request, RequestedItem& item) {
   item.reported = true;
-  return {&request, item.id};
+  return {&request, item.id, item.superseded};
 }
 
 }  // namespace
@@ -85,6 +90,16 @@ void ActionQueue::Remove(const ActionRequest& request) {
 
 void ActionQueue::GiveUp(uint32_t pageTaskId) {
   for (ActionRequest& request : requests) request.givenUp |= request.pageTaskId == pageTaskId;
+}
+
+void ActionQueue::Supersede(DetectedItemList& pageItems, ItemKind kind) {
+  for (ActionRequest& request : requests) {
+    if (request.pageItems != &pageItems) continue;
+    for (RequestedItem& requested : request.items) {
+      const DetectedItem* item = pageItems.Find(requested.id);
+      requested.superseded |= item != nullptr && KindOf(*item) == kind;
+    }
+  }
 }
 
 void ActionQueue::ForgetPage(const DetectedItemList& pageItems) {
@@ -130,6 +145,14 @@ bool ActionQueue::IsInDoubt(uint32_t taskId) const {
   return holder != requests.end() &&
          std::any_of(requests.begin(), holder,
                      [&](const ActionRequest& earlier) { return Rivals(earlier, *holder); });
+}
+
+bool ActionQueue::StaysInDoubt(uint32_t taskId, const DetectedItem& report) const {
+  const auto holder = std::ranges::find(requests, taskId, &ActionRequest::taskId);
+  return holder != requests.end() && Names(*holder, report) &&
+         std::any_of(requests.begin(), holder, [&](const ActionRequest& earlier) {
+           return Rivals(earlier, *holder) && Names(earlier, report);
+         });
 }
 
 void ActionQueue::EndDoubts() {
@@ -194,5 +217,6 @@ std::optional<ActionQueue::Match> ActionQueue::MatchStatus(uint32_t taskId) cons
   const ActionRequest* request = FindByTask(taskId);
   if (request == nullptr || request->items.empty()) return std::nullopt;
   const auto next = std::ranges::find(request->items, false, &RequestedItem::reported);
-  return Match{request, next != request->items.end() ? next->id : request->items.back().id};
+  const RequestedItem& item = next != request->items.end() ? *next : request->items.back();
+  return Match{request, item.id, item.superseded};
 }

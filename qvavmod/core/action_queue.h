@@ -16,6 +16,7 @@ struct RequestedItem {
   CString objectName;
   CString threatName;
   bool reported = false;
+  bool superseded = false;  // Its action has been chosen anew since.
 
   [[nodiscard]] bool IsNamedBy(const DetectedItem& item) const;
 };
@@ -38,6 +39,7 @@ class ActionQueue {
   struct Match {
     const ActionRequest* request;
     ItemId itemId;
+    bool superseded;
   };
 
   ActionRequest& Add(ActionRequest request);
@@ -47,6 +49,8 @@ class ActionQueue {
 
   // The page waits no longer. Its requests now take a task only when no other request wants it.
   void GiveUp(uint32_t pageTaskId);
+  // The page starts another phase for its items of this kind.
+  void Supersede(DetectedItemList& pageItems, ItemKind kind);
   // The page is going. Its requests keep their turn, since their tasks are still to come.
   void ForgetPage(const DetectedItemList& pageItems);
   // The same for one item that is leaving its page.
@@ -59,6 +63,8 @@ class ActionQueue {
 
   // The task may also be that of an earlier request that was given up, and no report has told yet.
   [[nodiscard]] bool IsInDoubt(uint32_t taskId) const;
+  // Nor can this report tell, since that request is for the same object.
+  [[nodiscard]] bool StaysInDoubt(uint32_t taskId, const DetectedItem& report) const;
   // No further task has come, so those in doubt belong where they are.
   void EndDoubts();
 

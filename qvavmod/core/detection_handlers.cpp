@@ -5,6 +5,7 @@
 
 #include "qvavmod/core/plugin.h"
 #include "qvavmod/core/report_items.h"
+#include "qvavmod/scanwizard/item_results.h"
 #include "qvavmod/scanwizard/scan_page.h"
 
 namespace {
@@ -13,6 +14,11 @@ void CountSkipped(CQAVStatisticsODSPage& page, const InfectionReport* report) {
   ++page.counters.skippedCount;
   if (report != nullptr) page.OnInfectionReport(*report, false);
   page.UpdateCounters(false);
+}
+
+bool TellsOfNoChange(const DetectedItem& answer) {
+  return !answer.restartRequired &&
+         (IsFailedSpyware(answer) || !(HasResult(answer) || IsQuarantined(answer)));
 }
 
 }  // namespace
@@ -62,6 +68,7 @@ QvmaStatus QVMPropertiesDialog::OnItemActionStatusMsg(const ItemActionStatusReco
   }
   DetectedItem* item = match ? page->allItems.Find(match->itemId) : nullptr;
   if (item == nullptr) return QVMA_E_FAILED;
+  if (match->superseded && record.code != ActionError::kRestartNeeded) return QVMA_OK;
   ApplyActionStatus(*item, record.code);
   // It says nothing of the object, so the alert has no result to show yet.
   if (page->taskId == kRealTimeTask && record.code == 0) return RouteAlertActivity(record.taskId);
@@ -82,6 +89,10 @@ QvmaStatus QVMPropertiesDialog::OnItemActionResultMsg(const ItemActionResultReco
 }
 
 bool QVMPropertiesDialog::RouteAnswer(uint32_t taskId, DetectedItem& report) {
+  if (actionQueue.StaysInDoubt(taskId, report) &&
+      HoldWhileInDoubt(taskId, [this, taskId, report]() mutable { RouteAnswer(taskId, report); })) {
+    return true;
+  }
   const std::optional<ActionQueue::Match> match = actionQueue.MatchReport(taskId, report);
   if (!match) return false;
   report.id = match->itemId;
@@ -89,7 +100,9 @@ bool QVMPropertiesDialog::RouteAnswer(uint32_t taskId, DetectedItem& report) {
   const CQAVStatisticsODSPage* page = GetPageOf(*match->request);
   // The report has shown whose task this is. What was held back came before it.
   RunHeldHandlers();
-  if (page != nullptr) RouteItemResult(page->taskId, &report);
+  if (page != nullptr && !(match->superseded && TellsOfNoChange(report))) {
+    RouteItemResult(page->taskId, &report);
+  }
   return true;
 }
 
@@ -105,7 +118,7 @@ void QVMPropertiesDialog::FileDetection(CQAVStatisticsODSPage& page, DetectedIte
   if (page.taskId == kRealTimeTask) {
     FileRealTimeDetection(page, std::move(item));
   } else {
-    page.allItems.AddHead(std::move(item));
+    page.AddDetection(std::move(item));
   }
 }
 

@@ -235,6 +235,10 @@ class QVMPropertiesDialog : public CPropertySheet {
   void NotifyActionsCompleted(const ActionContext& context);
   // UI thread. The page waits no longer for its requests; a late answer still reaches its item.
   void GiveUpActions(uint32_t pageTaskId) { actionQueue.GiveUp(pageTaskId); }
+  // UI thread. Of the earlier requests for these items, only a success is still of interest.
+  void SupersedeActions(DetectedItemList& pageItems, ItemKind kind) {
+    actionQueue.Supersede(pageItems, kind);
+  }
 
   // The alert and the restart prompt (alert_threads.cpp). UI thread.
 
@@ -444,7 +448,7 @@ class QVMPropertiesDialog : public CPropertySheet {
 
   // The service's scan messages, detections and answers.
 
-  static void MarkItemsBusy(CQAVStatisticsODSPage& page);
+  static void MarkItemsBusy(CQAVStatisticsODSPage& page, const ActionRequest* request);
   void EndActionTask(CQAVStatisticsODSPage* page, uint32_t taskId);
   // False when the report answers no request.
   bool RouteAnswer(uint32_t taskId, DetectedItem& report);

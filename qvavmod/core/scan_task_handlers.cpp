@@ -29,7 +29,7 @@ QvmaStatus QVMPropertiesDialog::OnScanTaskStartedMsg(const ScanTaskStartRecord& 
   const ActionRequest* request = AnnounceAction(record.taskId, std::nullopt);
   CQAVStatisticsODSPage* page = request != nullptr ? GetPageOf(*request) : nullptr;
   if (page == nullptr) return QVMA_E_FAILED;
-  MarkItemsBusy(*page);
+  MarkItemsBusy(*page, request);
   return page->OnScanTaskStarted(record);
 }
 
@@ -42,14 +42,17 @@ QvmaStatus QVMPropertiesDialog::OnScanTaskInfoMsg(const ScanTaskInfoRecord& reco
   CQAVStatisticsODSPage* page =
       request != nullptr ? GetPageOf(*request) : FindScanPage(record.pageTaskId, true);
   if (page == nullptr) return QVMA_E_FAILED;
-  MarkItemsBusy(*page);
+  MarkItemsBusy(*page, request);
   return page->OnScanTaskInfo(record.pageTaskId, record);
 }
 
 // On the task-0 page the mark means that an alert runs. A task that is announced after its alert
-// has ended must not set it again, or no detection would raise the next one.
-void QVMPropertiesDialog::MarkItemsBusy(CQAVStatisticsODSPage& page) {
-  if (page.taskId != kRealTimeTask) page.itemsBusy = true;
+// has ended must not set it again, or no detection would raise the next one. Nor must the task of
+// a request that was given up, whose end may never clear it.
+void QVMPropertiesDialog::MarkItemsBusy(CQAVStatisticsODSPage& page, const ActionRequest* request) {
+  if (page.taskId != kRealTimeTask && (request == nullptr || !request->givenUp)) {
+    page.itemsBusy = true;
+  }
 }
 
 QvmaStatus QVMPropertiesDialog::OnScanFinishedMsg(const ScanFinishedRecord& record) {

@@ -74,6 +74,7 @@ void CQAVStatisticsODSPage::StartPhase(ItemKind kind, DetectedItemList& items, b
 
   QVMPropertiesDialog& plugin = GetPlugin();
   plugin.SetCurrentScanPage(this);
+  plugin.SupersedeActions(allItems, kind);
   phase = {.kind = kind, .automatic = automatic};
   actionRunner = std::make_unique<ActionRunner>(
       ActionContext{.taskId = taskId, .itemList = &items, .plugin = &plugin},
@@ -120,6 +121,11 @@ void CQAVStatisticsODSPage::ShowPosition(int row, int count) const {
                              : LoadText(Text::LabelResult));
 }
 
+void CQAVStatisticsODSPage::AddDetection(DetectedItem item) {
+  allItems.AddHead(std::move(item));
+  if (wizardStep == STEP_FINISH) ShowSummary();
+}
+
 bool CQAVStatisticsODSPage::UpdateItemResult(const DetectedItem* answer) {
   if (answer == nullptr) {
     OnRequestEnded();
@@ -128,11 +134,6 @@ bool CQAVStatisticsODSPage::UpdateItemResult(const DetectedItem* answer) {
   DetectedItem* item = FindAnsweredItem(*answer);
   if (item == nullptr) return false;
   TakeOverAnswer(*item, *answer);
-  if (actionRunner && !phase.begun && KindOf(*item) == phase.kind && !HasResult(*item)) {
-    // The failure is that of a stopped request. The one of this phase is still to go out.
-    MakePending(*item);
-    return false;
-  }
   if (phase.automatic) RefreshAutomaticCopy(*item);
   ShowAnswer(*item);
   return false;

@@ -97,6 +97,7 @@ class CQAVStatisticsODSPage : public CDialog {
 
   // The wizard's action phases (action_phases.cpp).
 
+  void AddDetection(DetectedItem item);
   // Takes the answer for an item, which finds it by its id, its action task or else its name. Null
   // says that the task of the last request has ended, and only that gives true.
   bool UpdateItemResult(const DetectedItem* answer);

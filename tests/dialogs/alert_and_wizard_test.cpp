@@ -58,3 +58,27 @@ TEST_CASE("a restart request waits for the end of the wizard's phase") {
   EndTask(host, kWizardTask);
   test::WaitForRestartPrompt();
 }
+
+TEST_CASE("the late report for an alert that timed out is not the wizard's for the same file") {
+  test::ModuleHost host;
+  const test::Wizard wizard = test::PlayFullCheck(host, {Infection{}});
+  host.service.Tell(AsRealTime(Infection{.name = "A"}));
+  HWND alert = test::WaitForAlert("A");
+  test::ChooseAction(alert, IDC_ALERT_ACTION_2);
+  host.WaitForRequest();
+  test::DeliverTicks(alert, 31);
+  test::WaitForBox("did not finish in time");
+  wizard.StartItemByItem();
+  wizard.Next();
+  host.WaitForRequest(2);
+
+  host.service.Tell(TaskStarted{kAlertTask, kItemAction});
+  host.service.Tell(Infection{.task = kAlertTask, .result = RESULT_NOT_CHANGED});
+  EndTask(host, kAlertTask);
+  host.service.Tell(TaskStarted{kWizardTask, kItemAction});
+  host.service.Tell(Infection{.task = kWizardTask, .result = RESULT_DISINFECTED});
+  EndTask(host, kWizardTask);
+  wizard.WaitForPhase();
+  CHECK(wizard.Rows() == test::Texts{"infected.exe: Disinfected"});
+  test::WaitForBox("action failed");
+}

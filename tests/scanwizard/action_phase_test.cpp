@@ -182,6 +182,57 @@ TEST_CASE("action phase: the details of an item that waits for its turn tell of 
   CHECK_FALSE(test::IsShown(details, IDC_PROPERTIES_REASON));
 }
 
+TEST_CASE("action phase: the late failure of a stopped request leaves what was chosen since") {
+  test::ModuleHost host;
+  const test::Wizard wizard = test::PlayFullCheck(host, {}, {{.category = "Spy"}});
+  wizard.StartItemByItem();
+  wizard.Next();
+  host.WaitForRequest();
+  test::Click(wizard.page, IDCANCEL);
+  wizard.Back();
+
+  SUBCASE("an exclusion") {
+    wizard.Choose("Spy", IDC_SCAN_RENAME);
+    wizard.Next();
+    Play(host, ActionStatus{kFirstAction, ERROR_CANCELLED});
+    wizard.WaitForPhase();
+    CHECK(wizard.Rows() == Texts{"Spy: Excluded"});
+  }
+  SUBCASE("another action") {
+    wizard.Choose("Spy", IDC_SCAN_DELETE);
+    wizard.Next();
+    Play(host, Spyware{.task = kFirstAction, .category = "Spy", .result = spyware_result::kFailed});
+    CHECK(host.WaitForRequest(2).ItemAction() == ACTION_DELETE);
+  }
+}
+
+TEST_CASE("action phase: the task of a request that was given up does not block the choice") {
+  test::ModuleHost host;
+  const test::Wizard wizard = ListTwoViruses(host);
+  for (int stop = 0; stop < 2; ++stop) {
+    wizard.Next();
+    test::Click(wizard.page, IDCANCEL);
+    wizard.Back();
+  }
+  wizard.Back();
+  Announce(host, kFirstAction);
+  WaitUntilTaken(host);
+  wizard.Next();
+  CHECK(wizard.Rows().size() == 2);
+}
+
+TEST_CASE("action phase: the summary counts a detection that comes after the last phase") {
+  test::ModuleHost host;
+  const test::Wizard wizard = test::PlayFullCheck(host, {Infection{}});
+  wizard.StartAutomatically();
+  host.WaitForRequest();
+  Play(host, Infection{.task = kFirstAction, .result = RESULT_DISINFECTED});
+  wizard.WaitForFinish();
+  host.service.Tell(Infection{.path = "C:\\late.exe"});
+  WaitUntilTaken(host);
+  CHECK(wizard.CounterLine().StartsWith("Items that were not cleaned: 1."));
+}
+
 TEST_CASE("action phase: what Stop has held back does not go out with the next step") {
   test::ModuleHost host;
   const test::Wizard wizard = test::PlayFullCheck(
