@@ -67,7 +67,7 @@ class Interleaving {
 void Interleaving::Play(size_t steps) {
   for (size_t step = 0; Step(step < steps); ++step) ++counts.steps;
   counts.alerts += alert->ItemsShown();
-  CHECK(VisibleWindows().empty());
+  REQUIRE(VisibleWindows().empty());
   world.host.Stop();
   ReadServiceLog();
 }
@@ -94,7 +94,8 @@ Moves Interleaving::ListMoves(bool beginsThings) {
   for (auto action = actions.begin(); action != actions.end(); ++action) {
     if (action->task == kNoTask) {
       // A service that has let its user lose patience is a slow one.
-      moves.push_back({action->party->HasGivenUp(action->ticket) ? 2U : 12U, [=, this] { AnnounceFrom(action); }});
+      moves.push_back({action->party->HasGivenUp(action->ticket) ? 2U : 12U,
+                       [=, this] { AnnounceFrom(action); }});
       break;
     }
     if (!action->answered) moves.push_back({10, [=, this] { Answer(*action); }});
@@ -219,11 +220,16 @@ CString Interleaving::Compare() {
 
 }  // namespace
 
-void PlayInterleaving(uint32_t seed, size_t steps, InterleavingCounts& counts) {
+bool PlayInterleaving(uint32_t seed, size_t steps, InterleavingCounts& counts) {
   ModuleHost host;
   Interleaving interleaving(host, seed, counts);
   INFO("seed ", seed, ", after these steps:\n", std::string(interleaving.Story()));
-  interleaving.Play(steps);
+  try {
+    interleaving.Play(steps);
+  } catch (const doctest::detail::TestFailureException&) {
+    return false;
+  }
+  return true;
 }
 
 }  // namespace test

@@ -18,7 +18,8 @@ struct InterleavingCounts {
   size_t requests = 0;
 };
 
-// After `steps` steps nothing new begins, and what has begun is played to its end. Adds to `counts`.
-void PlayInterleaving(uint32_t seed, size_t steps, InterleavingCounts& counts);
+// After `steps` steps nothing new begins, and what has begun is played to its end. Adds to
+// `counts`. False when it has failed the test.
+bool PlayInterleaving(uint32_t seed, size_t steps, InterleavingCounts& counts);
 
 }  // namespace test

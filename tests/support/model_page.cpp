@@ -76,7 +76,8 @@ void Page::AddMoves(Moves& moves) {
   add(scanning, 1 + 3 * items.size(), [this] { EndScan(); });
   add(view == View::Choice && !busy, 20, [this] { Start(); });
   add(inStep, 16, [this] { Next(); });
-  add(inStep || view == View::Finish, awaited && view == View::Results ? 24 : 4, [this] { Back(); });
+  add(inStep || view == View::Finish, awaited && view == View::Results ? 24 : 4,
+      [this] { Back(); });
   add(view == View::Scanning || inStep, 1, [this] { Cancel(); });
   add(phase || atEnd, phase ? 4 : 16, [this] { Cancel(); });
   add(inStep, 1, [this] { Sort(); });
@@ -371,7 +372,7 @@ Page::Item* Page::ItemOfRow(int row) {
   const CString name = CellText(list, row, kind == Kind::Virus ? 1 : 0);
   const auto item = std::ranges::find(items, name, [](const Item& each) {
     const Object& object = *each.object;
-    return each.GetKind() == Kind::Hidden ? CString(FileNameOf(object.path)) : object.sample.name;
+    return each.GetKind() == Kind::Hidden ? FileNameOf(object.path) : object.sample.name;
   });
   return item != items.end() && item->listed ? &*item : nullptr;
 }

@@ -39,7 +39,7 @@ class Page : public Party {
     uint32_t action;  // What it is to get.
     Fate fate = Fate::Open;
     uint32_t outcome = standin::ACTION_NONE;  // What it has got, once it is done.
-    Ticket firstValid = 0;  // The failure of an earlier request is not that of `action`.
+    Ticket firstValid = 0;             // The failure of an earlier request is not that of `action`.
     std::optional<uint32_t> choice{};  // In a list step.
     bool due = false;                  // The running phase must send it.
     bool listed = false;

@@ -53,7 +53,8 @@ std::vector<Object> MakeObjects() {
     objects.push_back({Format(R"(C:\spy%d.dll)", n), {SampleKind::Spyware, Format("Spy.%d", n)}});
   }
   for (int n = 1; n <= 2; ++n) {
-    objects.push_back({Format(R"(C:\risk%d.exe)", n), {SampleKind::Riskware, Format("Risk.%d", n)}});
+    objects.push_back(
+        {Format(R"(C:\risk%d.exe)", n), {SampleKind::Riskware, Format("Risk.%d", n)}});
     objects.push_back({Format(R"(C:\hidden%d.sys)", n), {SampleKind::Hidden, "hidden file"}});
   }
   return objects;
@@ -113,8 +114,8 @@ void World::Settle() const {
     mailboxes.push_back(each);
   }
   const DWORD uiThread = GetWindowThreadProcessId(host.Sheet(), nullptr);
-  std::ranges::partition(
-      mailboxes, [=](HWND each) { return GetWindowThreadProcessId(each, nullptr) == uiThread; });
+  std::partition(mailboxes.begin(), mailboxes.end(),
+                 [=](HWND each) { return GetWindowThreadProcessId(each, nullptr) == uiThread; });
   for (const HWND mailbox : mailboxes) {
     if (user::Post(mailbox, WM_TIMER, kMailboxTimer)) AwaitInput();
   }
