@@ -93,9 +93,9 @@ Moves Interleaving::ListMoves(bool beginsThings) {
   for (const auto& party : Parties()) party->AddMoves(moves);
   for (auto action = actions.begin(); action != actions.end(); ++action) {
     if (action->task == kNoTask) {
-      // A service that has let its user lose patience is a slow one.
-      moves.push_back({action->party->HasGivenUp(action->ticket) ? 2U : 12U,
-                       [=, this] { AnnounceFrom(action); }});
+      // Requests can be mixed up only when several wait, so a single one waits longer.
+      moves.push_back(
+          {std::next(action) == actions.end() ? 4U : 24U, [=, this] { AnnounceFrom(action); }});
       break;
     }
     if (!action->answered) moves.push_back({10, [=, this] { Answer(*action); }});

@@ -36,10 +36,10 @@ void Alert::AddMoves(Moves& moves) {
     moves.push_back({8, [this] { AnswerBox(); }});
     return;
   }
-  moves.push_back({state == State::TimedOut ? 4U : 2U, [this] { Close(); }});
+  moves.push_back({state == State::TimedOut ? 6U : 1U, [this] { Close(); }});
   if (state == State::Choosing) moves.push_back({10, [this] { Choose(); }});
   if (state == State::Waiting && !queue.front()->sample.IsSpywareType()) {
-    moves.push_back({3, [this] { LetTimeRunOut(); }});
+    moves.push_back({2, [this] { LetTimeRunOut(); }});
   }
 }
 

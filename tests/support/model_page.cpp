@@ -35,7 +35,7 @@ bool Page::Item::IsSettled() const {
 bool Page::Item::MayRead(const CString& cell) const {
   if (choice) return ActionLabelled(cell) == choice;
   if (fate == Fate::Done) return cell == OutcomeOf(outcome);
-  if (fate == Fate::Failed || fate == Fate::Refused) return cell == kFailed;
+  if (fate != Fate::Open && fate != Fate::Asked) return cell == kFailed;
   if (due) return ActionLabelled(cell) == action;
   if (fate == Fate::Asked) return ActionLabelled(cell) == action || cell == "Unknown";
   // An action that an item carries and has not got counts as failed.
@@ -79,7 +79,7 @@ void Page::AddMoves(Moves& moves) {
   add(inStep || view == View::Finish, awaited && view == View::Results ? 24 : 4,
       [this] { Back(); });
   add(view == View::Scanning || inStep, 1, [this] { Cancel(); });
-  add(phase || atEnd, phase ? 4 : 16, [this] { Cancel(); });
+  add(phase || atEnd, phase ? 2 : 16, [this] { Cancel(); });
   add(inStep, 1, [this] { Sort(); });
   add(view == View::List, 10, [this] { Choose(false); });
   add(view == View::List, 4, [this] { Choose(true); });
@@ -137,7 +137,9 @@ void Page::OnAnswer(Ticket ticket, uint32_t action, bool succeeded) {
 
 void Page::OnTaskEnded(Ticket ticket) {
   if (ticket != awaited) return;
-  if (Item& item = items[requests[ticket]]; item.fate == Fate::Asked) item.fate = Fate::Failed;
+  if (Item& item = items[requests[ticket]]; item.fate == Fate::Asked) {
+    item.fate = Fate::Unanswered;
+  }
   awaited.reset();
   busy = false;
   EndPhaseIfOver();
@@ -337,7 +339,7 @@ bool Page::StartAutomaticPhase() {
   bool any = false;
   for (Item& item : items) {
     if (item.IsSettled()) continue;
-    const bool open = item.fate != Fate::Failed;
+    const bool open = item.fate != Fate::Failed && item.fate != Fate::Unanswered;
     if (open && item.GetKind() == kind && kind != ofKind) item.action = ACTION_NONE;
     if (item.GetKind() != ofKind) continue;
     any = true;

@@ -27,7 +27,7 @@ class Page : public Party {
   using Kind = standin::SampleKind;
 
   enum class View { Scanning, Stopping, Ended, Choice, List, Results, Progress, Finish, Closed };
-  enum class Fate { Open, Asked, Failed, Refused, Done };
+  enum class Fate { Open, Asked, Unanswered, Failed, Refused, Done };
 
   struct Item {
     [[nodiscard]] Kind GetKind() const { return object->sample.kind; }
