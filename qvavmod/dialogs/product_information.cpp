@@ -11,18 +11,28 @@
 
 namespace {
 
-// Ends with the chosen site's index plus one.
 class CSiteDialog : public CDialog {
  public:
   CSiteDialog(const CPropertyPage& page, const std::vector<CString>& sites) : sites(sites) {
     InitModalIndirect(LoadDialogTemplate(page.GetResourceModule(), IDD_SITE), page);
   }
 
+  // The chosen site's index plus one; less than one for no choice.
+  [[nodiscard]] int Ask() {
+    const int result = DoModal();
+    // Whoever ends a dialog from outside gives IDCANCEL, which would read as the second site.
+    return answered ? result : kNoAnswer;
+  }
+
  private:
   static constexpr int kCancelled = -2;
 
   [[nodiscard]] const MessageMap& GetMessageMap() const override {
-    static constexpr MessageEntry kEntries[] = {on::Command<&CSiteDialog::OnOK>(IDC_SITE_OK)};
+    static constexpr MessageEntry kEntries[] = {
+        on::Command<&CSiteDialog::SiteDlgProc>(IDC_SITE_OK),
+        on::Command<&CSiteDialog::SiteDlgProc>(IDOK),
+        on::Command<&CSiteDialog::SiteDlgProc>(IDCANCEL),
+    };
     static const MessageMap map{&CDialog::GetMessageMap(), kEntries};
     return map;
   }
@@ -35,13 +45,14 @@ class CSiteDialog : public CDialog {
     return true;
   }
 
-  void OnOK() override {
-    EndDialog(std::max<int>(GetDlgItem(IDC_SITE_LIST).Send(CB_GETCURSEL), 0) + 1);
+  void SiteDlgProc(WPARAM command, LPARAM /*button*/) {
+    const int selected = std::max<int>(GetDlgItem(IDC_SITE_LIST).Send(CB_GETCURSEL), 0);
+    answered = true;
+    EndDialog(LOWORD(command) == IDCANCEL ? kCancelled : selected + 1);
   }
 
-  void OnCancel() override { EndDialog(kCancelled); }
-
   const std::vector<CString>& sites;
+  bool answered = false;
 };
 
 }  // namespace
@@ -60,7 +71,7 @@ bool CQAVUpdatesPage::ChooseSite() {
   // Policy may change the table while the dialog is open.
   const std::vector<CString> offered = siteTable;
   if (offered.empty()) return false;
-  const int choice = CSiteDialog(*this, offered).DoModal();
+  const int choice = CSiteDialog(*this, offered).Ask();
   if (choice < 1 || std::cmp_greater(choice, offered.size())) return false;
   const CString& chosen = offered[static_cast<size_t>(choice) - 1];
   if (chosen.IsEmpty()) return false;

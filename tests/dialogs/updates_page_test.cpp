@@ -9,6 +9,7 @@
 #include "tests/support/controls.h"
 #include "tests/support/english_texts.h"
 #include "tests/support/input.h"
+#include "tests/support/linked_plugin.h"
 #include "tests/support/shell_spy.h"
 #include "tests/support/updates_sheet.h"
 #include "tests/support/wait.h"
@@ -20,6 +21,7 @@ using namespace standin::policy;
 using standin::PolicyValue;
 using Texts = std::vector<CString>;
 
+constexpr UINT kEndAllDialogs = WM_USER + 1001;
 constexpr int kUpdateControls[] = {IDC_UPDATES_REMIND, IDC_UPDATES_DAYS, IDC_UPDATES_DAYS_LABEL,
                                    IDC_UPDATES_UPDATE_NOW};
 
@@ -82,6 +84,32 @@ TEST_CASE_FIXTURE(Page, "the page follows policy without counting as modified") 
   CHECK(Days() == "497");
   CHECK_FALSE(IsModified());
   CHECK(policy.Writes() == Texts{});
+}
+
+TEST_CASE_FIXTURE(test::LinkedPlugin, "a change reads the settings that it touches, in order") {
+  policy.Set(kReminderOn, 0);
+  Start();
+  const std::pair<CString, Texts> cases[] = {
+      {kReminderInterval, {kReminderInterval}},
+      {"1.3.6.1.4.1.6627.31.1.22.10.1", {kReminderOn, kReminderInterval}},
+      {"1.3.6.1.4.1.6627.12.2", {kEngines, kDatabaseDate, kEngines, kLastReminder}},
+      {kSite, {kSite}},
+      {kUpdateServer, {kUpdateServer}},
+      {kProductMode, {kUpdatesAllowed}},
+      {kProductVariant, {kUpdatesAllowed}},
+  };
+  // The end mark, the rights that go with the lock, and what the OID mapper reads for itself.
+  const Texts ignored{kInfoPath, kConsoleRights, kProductVariant, kVariantString};
+  for (const auto& each : cases) {
+    CAPTURE(each.first);
+    policy.ClearLog();
+    policy.Notify({each.first, kInfoPath});
+    REQUIRE(test::WaitUntil([&] { return std::ranges::count(policy.Reads(), kInfoPath) != 0; }));
+    Texts reads = policy.Reads();
+    std::erase_if(reads, [&](const CString& oid) { return std::ranges::count(ignored, oid) != 0; });
+    reads.erase(std::ranges::unique(reads).begin(), reads.end());
+    CHECK(reads == each.second);
+  }
 }
 
 TEST_CASE_FIXTURE(Page, "Apply and OK save what was changed, and it survives a restart") {
@@ -208,11 +236,16 @@ TEST_CASE_FIXTURE(Page, "More Information asks for a site once, and OK saves it"
   CHECK(policy.GetText(kSite) == "asia");
 }
 
-TEST_CASE_FIXTURE(Page, "shut-down with the site choice open chooses nothing") {
+TEST_CASE_FIXTURE(Page, "a site choice that is ended from outside chooses nothing") {
   Open();
   const test::ShellSpy shell(Library());
   const HWND choice = OpenSiteChoice();
-  Stop();
+  SUBCASE("by shut-down") { Stop(); }
+  SUBCASE("with all dialogs of the sheet") {
+    SendMessageA(sheet, kEndAllDialogs, 0, 0);
+    REQUIRE(test::WaitUntil([&] { return !IsWindowVisible(sheet); }));
+    Settle();
+  }
   CHECK_FALSE(IsWindow(choice));
   CHECK(shell.Requests().empty());
 }
