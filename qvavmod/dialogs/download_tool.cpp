@@ -29,8 +29,10 @@ bool IsOneArgument(std::string_view text) {
 
 CString QuoteIfNeeded(const CString& folder) {
   if (IsOneArgument(folder)) return folder;
-  // A single backslash would escape the closing quote.
-  return Format(folder.EndsWith('\\') ? R"("%s\")" : R"("%s")", folder);
+  // Backslashes before the closing quote are doubled, or the last would escape it.
+  int stem = folder.GetLength();
+  while (folder.Left(stem).EndsWith('\\')) --stem;
+  return Format(R"("%s%s")", folder, folder.Mid(stem));
 }
 
 // The language file is named like the tool, with the language's name laid over the end.

@@ -104,6 +104,7 @@ TEST_CASE("no address or folder can add to the download tool's arguments") {
   CHECK(withFolder(R"(C:\a b)") ==
         R"( -ver=QVAV5_20 -gui=1 -url=http://a/%s -dst="C:\a b" -x=sign.def,qvsign2.def)");
   CHECK(withFolder(R"(C:\a b\)").Contains(R"( -dst="C:\a b\\" -x)"));
+  CHECK(withFolder(R"(C:\a b\\)").Contains(R"( -dst="C:\a b\\\\" -x)"));
 
   const size_t room = 1023 - std::string_view(FormatUpdFetchArguments("1", "", "").value()).size();
   CHECK(FormatUpdFetchArguments("1", std::string(room, 'u'), ""));
