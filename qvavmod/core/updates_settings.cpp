@@ -2,9 +2,9 @@
 // the writing; only plain values pass between it and the page.
 
 #include <algorithm>
-#include <string>
 #include <utility>
 
+#include "framework/diagnostics.h"
 #include "framework/library.h"
 #include "framework/multibyte.h"
 #include "qvavmod/application.h"
@@ -109,7 +109,7 @@ void QVMPropertiesDialog::LoadDatabaseDate() {
 void QVMPropertiesDialog::QueueDatabaseRefresh(Mailbox::Task followUp) {
   QueuePolicyJob([this, followUp = std::move(followUp)] {
     if (shuttingDown) return;
-    LoadDatabaseDate();
+    RunGuarded([this] { LoadDatabaseDate(); });
     uiMailbox.Post(followUp);
   });
 }

@@ -3,7 +3,6 @@
 #include <algorithm>
 
 #include "framework/diagnostics.h"
-#include "qvavmod/application.h"
 #include "qvavmod/bus/messages.h"
 #include "qvavmod/core/installation.h"
 #include "qvavmod/core/plugin.h"
@@ -26,34 +25,31 @@ struct RunEnd {
   std::optional<UpdateResult> failure{};
 };
 
-QVMPropertiesDialog& GetPlugin() { return *CQvavmodApp::GetInstance().GetPlugin(); }
-
-RunEnd UpdateThroughAgent() {
-  GetPlugin().GetBusModule().PostRequest(OID_UPDATE_AGENT, MSG_START_AUTOMATIC_UPDATE, nullptr, 0,
-                                         kAgentTimeoutMs);
+RunEnd UpdateThroughAgent(QVMPropertiesDialog& plugin) {
+  plugin.GetBusModule().PostRequest(OID_UPDATE_AGENT, MSG_START_AUTOMATIC_UPDATE, nullptr, 0,
+                                    kAgentTimeoutMs);
   OpenWithShell(GetGUIFilePath(kProductGui), {.parameters = kUpdatesCategory});
   return {};
 }
 
-RunEnd UpdateThroughTool(const CString& serverUrl) {
+RunEnd UpdateThroughTool(QVMPropertiesDialog& plugin, const CString& serverUrl) {
   char folder[MAX_PATH];
   if (!GetAVInstallDir(folder, sizeof folder)) return {.failure = kToolMissing};
   const std::optional<UpdateResult> result =
       RunUpdFetch(folder, serverUrl.IsEmpty() ? kDefaultUpdateUrl : serverUrl);
   if (!result || result->code != UpdateCode::Downloaded) return {.failure = result};
-  return {.leftToService = GetPlugin().SendDatabaseUpdated()};
+  return {.leftToService = plugin.SendDatabaseUpdated()};
 }
 
-RunEnd RunUpdateNow(const CString& serverUrl) {
-  QVMPropertiesDialog& plugin = GetPlugin();
+RunEnd RunUpdateNow(QVMPropertiesDialog& plugin, const CString& serverUrl) {
   if (!plugin.PingService() || IsStopRequested()) return {.leftToService = true};
   const int agentStatus = plugin.GetUpdateAgentStatus();
   const int productMode = plugin.GetProductMode();
   const int routing = plugin.GetUpdateRoutingPolicy();
   if (IsStopRequested()) return {};
   return ChooseUpdateRoute(productMode, routing, agentStatus) == UpdateRoute::Agent
-             ? UpdateThroughAgent()
-             : UpdateThroughTool(serverUrl);
+             ? UpdateThroughAgent(plugin)
+             : UpdateThroughTool(plugin, serverUrl);
 }
 
 }  // namespace
@@ -71,7 +67,7 @@ void CQAVUpdatesPage::OnUpdateNow() {
 
 void CQAVUpdatesPage::UpdateThreadProc(const CString& serverUrl) {
   RunEnd end;
-  RunGuarded([&] { end = RunUpdateNow(serverUrl); });
+  RunGuarded([&] { end = RunUpdateNow(GetPlugin(), serverUrl); });
   GetPlugin().GetUiMailbox().Post([this, end] {
     ClearUpdateRunning();
     if (end.failure) {
@@ -84,45 +80,45 @@ void CQAVUpdatesPage::UpdateThreadProc(const CString& serverUrl) {
 }
 
 bool CQAVUpdatesPage::ShowUpdateResult(const UpdateResult& result) {
-  const auto show = [this, message = DescribeUpdateResult(result)] { QueueResultBox(message); };
-  if (result.code == UpdateCode::Installed || result.code == UpdateCode::NotNeeded) {
-    GetPlugin().QueueDatabaseRefresh(show);
+  const ResultBox box{DescribeUpdateResult(result), MayHaveChangedDatabases(result.code)};
+  if (box.message.IsEmpty()) {
+    ReleaseUpdateNow();
+  } else if (resultBoxes.empty()) {
+    resultBoxes.push_back(box);
+    ShowNextResultBox();
   } else {
-    show();
+    // While nobody is at the machine, the same news may come many times. It is told once, and the
+    // latest outcome is always the last word.
+    resultBoxes.erase(std::remove(resultBoxes.begin() + 1, resultBoxes.end(), box),
+                      resultBoxes.end());
+    resultBoxes.push_back(box);
   }
   return true;
 }
 
-void CQAVUpdatesPage::QueueResultBox(const CString& message) {
-  if (message.IsEmpty()) {
-    ReleaseUpdateNow();
-    return;
+void CQAVUpdatesPage::ShowNextResultBox() {
+  if (resultBoxes.front().refreshesDate) {
+    GetPlugin().QueueDatabaseRefresh([this] { StartResultBox(); });
+  } else {
+    StartResultBox();
   }
-  // While nobody is at the machine, the same news may come many times.
-  const bool boxIsOpen = !resultMessages.empty();
-  if (boxIsOpen && std::find(resultMessages.begin() + 1, resultMessages.end(), message) !=
-                       resultMessages.end()) {
-    return;
-  }
-  resultMessages.push_back(message);
-  if (!boxIsOpen) ShowNextResultBox();
 }
 
-void CQAVUpdatesPage::ShowNextResultBox() {
-  const auto runBox = [this, message = resultMessages.front(), caption = pageTitle,
+void CQAVUpdatesPage::StartResultBox() {
+  const auto runBox = [this, message = resultBoxes.front().message, caption = pageTitle,
                        owner = Window(GetSafeHwnd())] {
     RunGuarded([&] { CMessageBoxDialog(message, caption, MB_ICONINFORMATION, owner).DoModal(); });
     GetPlugin().GetUiMailbox().Post([this] { OnResultBoxClosed(); });
   };
   if (resultThread.Start(runBox)) return;
-  resultMessages.clear();
+  resultBoxes.clear();
   ReleaseUpdateNow();
 }
 
 void CQAVUpdatesPage::OnResultBoxClosed() {
-  resultMessages.pop_front();
+  resultBoxes.pop_front();
   ReleaseUpdateNow();
-  if (!resultMessages.empty()) ShowNextResultBox();
+  if (!resultBoxes.empty()) ShowNextResultBox();
 }
 
 void CQAVUpdatesPage::ReleaseUpdateNow() {

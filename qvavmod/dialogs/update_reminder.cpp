@@ -5,7 +5,6 @@
 
 #include "framework/diagnostics.h"
 #include "framework/scope_guard.h"
-#include "qvavmod/application.h"
 #include "qvavmod/core/plugin.h"
 #include "qvavmod/dialogs/download_tool.h"
 #include "qvavmod/dialogs/reminder_dialog.h"
@@ -22,8 +21,6 @@ constexpr DWORD kPostInstallWaitMs = 5000;
 constexpr char kPostInstallRunEvent[] = R"(Local\QVSW-RUN-7F3B9A52-4C1E-4A07-93D5-6E2F8B0C4D19)";
 
 constexpr int kModeRemindingByRights = 2;
-
-QVMPropertiesDialog& GetPlugin() { return *CQvavmodApp::GetInstance().GetPlugin(); }
 
 bool IsPostInstallPending() {
   return RegValueExists(HKEY_LOCAL_MACHINE, regkey::kGui, regvalue::kRunPostInstall);

@@ -107,6 +107,10 @@ UpdateResult ResultOfExitCode(uint32_t exitCode) {
   return {UpdateCode::ToolFailed, exitCode};
 }
 
+bool MayHaveChangedDatabases(UpdateCode code) {
+  return code == UpdateCode::Installed || code == UpdateCode::NotNeeded;
+}
+
 CString DescribeUpdateResult(const UpdateResult& result) {
   const ResultMessage* found =
       std::ranges::find(kResultMessages, result.code, &ResultMessage::code);

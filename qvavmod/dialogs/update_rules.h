@@ -70,5 +70,8 @@ struct UpdateResult {
 
 [[nodiscard]] UpdateResult ResultOfExitCode(uint32_t exitCode);
 
+// The page then reads their date again before it tells the user.
+[[nodiscard]] bool MayHaveChangedDatabases(UpdateCode code);
+
 // Empty for a result that the user is not told of.
 [[nodiscard]] CString DescribeUpdateResult(const UpdateResult& result);

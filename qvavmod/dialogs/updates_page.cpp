@@ -5,6 +5,7 @@
 
 #include "framework/library.h"
 #include "framework/scope_guard.h"
+#include "qvavmod/application.h"
 #include "qvavmod/core/plugin.h"
 #include "qvavmod/core/policy_values.h"
 #include "qvavmod/gui/dialog_look.h"
@@ -68,6 +69,10 @@ std::unique_ptr<CCmdTarget> CQAVUpdatesPage::CreateObject() {
 
 std::array<WorkerThread*, 3> CQAVUpdatesPage::GetThreads() {
   return {&updateThread, &resultThread, &reminderThread};
+}
+
+QVMPropertiesDialog& CQAVUpdatesPage::GetPlugin() {
+  return *CQvavmodApp::GetInstance().GetPlugin();
 }
 
 const MessageMap& CQAVUpdatesPage::GetMessageMap() const {

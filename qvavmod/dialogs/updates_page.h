@@ -17,6 +17,8 @@
 #include "qvavmod/dialogs/update_rules.h"
 #include "qvavmod/gui/list_view_wnd.h"
 
+class QVMPropertiesDialog;
+
 // Three columns of the engines' policy table, all of one length.
 struct EngineTable {
   std::vector<CString> engineNames;
@@ -104,6 +106,7 @@ class CQAVUpdatesPage : public CPropertyPage {
  private:
   // The page.
 
+  [[nodiscard]] static QVMPropertiesDialog& GetPlugin();
   void CreateEngineList();
   [[nodiscard]] bool AreControlsAllowed() const { return updatesAllowed && userMayChangeSettings; }
   void ShowReminderSettings();
@@ -128,17 +131,24 @@ class CQAVUpdatesPage : public CPropertyPage {
 
   // Update Now.
 
+  struct ResultBox {
+    CString message;
+    bool refreshesDate = false;
+
+    bool operator==(const ResultBox&) const = default;
+  };
+
   void UpdateThreadProc(const CString& serverUrl);
-  void QueueResultBox(const CString& message);
   void ShowNextResultBox();
+  void StartResultBox();
   void OnResultBoxClosed();
   void ReleaseUpdateNow();
 
   const Event updateRunningEvent = Event::ManualReset();
   // Keeps the button disabled from a click until the user has been told the outcome.
   bool awaitingOutcome = false;
-  // The first is on show.
-  std::deque<CString> resultMessages;
+  // The first is on show, or about to be.
+  std::deque<ResultBox> resultBoxes;
 
   // The reminder.
 

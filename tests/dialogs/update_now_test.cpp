@@ -178,6 +178,17 @@ TEST_CASE_FIXTURE(Updating, "after an unanswered ping Update Now waits for a pol
   CHECK(launches.Of(kDownloadTool).empty());
 }
 
+TEST_CASE_FIXTURE(Updating, "Update Now is offered again when the service cannot be told") {
+  launches.Hold(kDownloadTool);
+  Open();
+  UpdateNow();
+  WaitForLaunch(kDownloadTool);
+  service.Stop();
+  launches.Release(kDownloadTool);
+  CHECK(WaitUntilEnabled(IDC_UPDATES_UPDATE_NOW));
+  CHECK(test::FindWindowHolding(IDC_MESSAGE_TEXT) == nullptr);
+}
+
 TEST_CASE_FIXTURE(Updating, "a running tool is not started twice, and outlives shut-down") {
   launches.Hold(kDownloadTool);
   Open();
@@ -194,6 +205,18 @@ TEST_CASE_FIXTURE(Updating, "a running tool is not started twice, and outlives s
   CHECK(IsUpdFetchRunning());
   CHECK(service.Count(standin::MSG_PING) == 1);
   CHECK(service.Count(standin::MSG_DATABASE_UPDATED) == 0);
+}
+
+TEST_CASE_FIXTURE(Updating, "a failure is never followed by the news of an earlier success") {
+  Open();
+  // A success waits for the new date, and what comes meanwhile must not overtake it.
+  policy.Hold(standin::MSG_POLICY_GET);
+  for (const uint32_t code : {0U, 6U, 2U, 6U}) service.Tell(standin::UpdateResult{.code = code});
+  ShowSheet();
+  policy.Release();
+  CHECK(DismissBox() == LoadText(Text::UpdateInstalled));
+  CHECK(DismissBox() == LoadText(Text::UpdateNotNeeded));
+  CHECK(DismissBox() == LoadText(Text::UpdateRejected));
 }
 
 TEST_CASE_FIXTURE(Updating, "the service's results come in turn, and their box holds up nothing") {

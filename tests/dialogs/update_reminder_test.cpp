@@ -116,6 +116,17 @@ TEST_CASE_FIXTURE(Reminding, "No puts the reminder off for a day, and Yes update
   CHECK(DismissBox() == LoadText(Text::UpdateInstalled));
 }
 
+TEST_CASE_FIXTURE(Reminding, "a Yes after updates were forbidden starts nothing") {
+  Open();
+  const HWND reminder = WaitForReminder();
+  policy.Set(kUpdatesAllowed, 0);
+  Settle();
+  test::PostClick(reminder, IDC_REMINDER_YES);
+  REQUIRE(HasEnded(1));
+  Stop();
+  CHECK(service.Count(standin::MSG_PING) == 0);
+}
+
 TEST_CASE_FIXTURE(Reminding, "Escape answers the reminder, and shut-down does not") {
   policy.Remove(kLastReminder);
   Start();
