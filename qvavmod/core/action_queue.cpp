@@ -182,9 +182,10 @@ std::optional<ActionQueue::Match> ActionQueue::MatchReport(uint32_t taskId,
   const auto holder = std::ranges::find(requests, taskId, &ActionRequest::taskId);
   if (holder != requests.end()) return MatchTaskReport(*holder, report);
 
-  // Under the page's own task, only its name makes a report an answer.
+  // Under the page's own task, only its name makes a report an answer. The alert still shows an
+  // item whose action has timed out, and takes its late answer.
   for (ActionRequest& request : requests) {
-    if (request.pageTaskId != taskId || request.givenUp) continue;
+    if (request.pageTaskId != taskId || (request.givenUp && taskId != kRealTimeTask)) continue;
     RequestedItem* item = FindNamed(request, report);
     if (item == nullptr || request.pageItems == nullptr) continue;
     const DetectedItem* listed = request.pageItems->Find(item->id);

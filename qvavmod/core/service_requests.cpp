@@ -9,6 +9,8 @@ namespace {
 constexpr uint32_t kStateTimeoutMs = 10000;
 constexpr uint32_t kSendTimeoutMs = 5000;
 constexpr uint32_t kPostTimeoutMs = 2000;
+// Well within the time that shut-down gives a thread to end.
+constexpr uint32_t kShutdownSendTimeoutMs = 2000;
 
 struct ScanTaskRef {
   uint32_t size = sizeof(ScanTaskRef);
@@ -17,9 +19,9 @@ struct ScanTaskRef {
 };
 static_assert(sizeof(ScanTaskRef) == 16);
 
-bool SendTaskRef(const QvmaModule& module, uint32_t id, uint32_t taskId) {
+bool SendTaskRef(const QvmaModule& module, uint32_t id, uint32_t taskId, uint32_t timeoutMs) {
   const ScanTaskRef task{.taskId = taskId};
-  return !QVMA_IS_ERROR(module.SendRequest(OID_AV_SERVICE, id, &task, sizeof task, kSendTimeoutMs));
+  return !QVMA_IS_ERROR(module.SendRequest(OID_AV_SERVICE, id, &task, sizeof task, timeoutMs));
 }
 
 QvmaStatus PostToService(const QvmaModule& module, uint32_t id, const void* data, uint32_t size) {
@@ -42,11 +44,12 @@ uint32_t QVMPropertiesDialog::QueryModuleState() {
 }
 
 bool QVMPropertiesDialog::SendScanReportRequest(uint32_t taskId) {
-  return SendTaskRef(*busModule, MSG_SCAN_REPORT_REQUEST, taskId);
+  return SendTaskRef(*busModule, MSG_SCAN_REPORT_REQUEST, taskId, kSendTimeoutMs);
 }
 
 bool QVMPropertiesDialog::SendScanResultsClosed(uint32_t taskId) {
-  return SendTaskRef(*busModule, MSG_SCAN_RESULTS_CLOSED, taskId);
+  return SendTaskRef(*busModule, MSG_SCAN_RESULTS_CLOSED, taskId,
+                     shuttingDown ? kShutdownSendTimeoutMs : kSendTimeoutMs);
 }
 
 void QVMPropertiesDialog::SendScanPageClosed(uint32_t taskId) {

@@ -31,6 +31,11 @@ uintptr_t __cdecl RefuseThread(void*, unsigned, _beginthreadex_proc_type, void*,
   return 0;
 }
 
+// The mailboxes have timers of the same id, but far shorter ones.
+UINT_PTR WINAPI RefuseWaitTimer(HWND window, UINT_PTR id, UINT period, TIMERPROC procedure) {
+  return period == 1000 ? 0 : SetTimer(window, id, period, procedure);
+}
+
 std::atomic<int> refusedDialogs = 0;
 
 HWND WINAPI RefuseDialog(HINSTANCE, const DLGTEMPLATE*, HWND, DLGPROC, LPARAM) {
@@ -149,11 +154,27 @@ TEST_CASE("a spyware action is waited for without limit") {
   host.WaitForEnd();
 }
 
+TEST_CASE("without its timer the alert says so, and the action goes out all the same") {
+  constexpr int kSystemBoxText = 0xFFFF;
+  ScriptedAlerts host;
+  HWND alert = host.Raise(Virus("A"));
+  const test::ImportPatch noTimer("SetTimer", RefuseWaitTimer, host.Library());
+  test::ChooseAction(alert, IDC_ALERT_ACTION_2);
+  HWND box = test::WaitForWindowHolding(kSystemBoxText);
+  CHECK(test::TextOf(box, kSystemBoxText).Contains("all the same"));
+  PostMessageA(box, WM_CLOSE, 0, 0);
+  CHECK(host.WaitForRequest().ItemAction() == ACTION_DELETE);
+  host.service.Tell(Virus("A", 0, RESULT_DELETED));
+  test::DismissBox(test::WaitForBox("has been deleted"));
+  host.WaitForEnd();
+}
+
 TEST_CASE("an answer takes the place of an open box, and no question is left") {
   ScriptedAlerts host;
   HWND alert = host.Raise(Virus("A"));
   host.Delete(alert);
   HWND box = nullptr;
+  uint32_t answerTask = kTask;
   SUBCASE("the confirmation") {
     PostMessageA(alert, WM_CLOSE, 0, 0);
     box = test::WaitForBox("leave it");
@@ -161,12 +182,14 @@ TEST_CASE("an answer takes the place of an open box, and no question is left") {
   SUBCASE("the time-out") {
     test::DeliverTicks(alert, 31);
     box = test::WaitForBox("did not finish");
+    SUBCASE("answered by the task") {}
+    SUBCASE("answered outside it") { answerTask = 0; }
   }
   SUBCASE("an earlier result") {
     host.service.Tell(ActionStatus{kTask, ERROR_ACCESS_DENIED});
     box = test::WaitForBox("action failed");
   }
-  host.service.Tell(Virus("A", kTask, RESULT_DELETED));
+  host.service.Tell(Virus("A", answerTask, RESULT_DELETED));
   CHECK(test::WaitForBox("has been deleted") == box);
   CHECK(!test::IsShown(box, IDC_MESSAGE_FIRST_BUTTON));
   CHECK(test::TextOf(box, IDC_MESSAGE_SECOND_BUTTON) == "OK");

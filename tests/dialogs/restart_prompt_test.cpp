@@ -140,6 +140,15 @@ TEST_CASE("shut-down ends the alert in each state, and answers no question with 
   CHECK(!WaitForRestartNow(host, 2));
 }
 
+TEST_CASE("a service that does not answer keeps no alert's thread beyond shut-down") {
+  ScriptedAlerts host;
+  host.Raise(ScriptedAlerts::Virus("A"));
+  host.service.Hold(standin::MSG_SCAN_RESULTS_CLOSED);
+  host.Unload();
+  CHECK(host.service.Count(standin::MSG_SCAN_RESULTS_CLOSED) == 1);
+  CHECK(GetModuleHandleA("qvavmod.dll") == nullptr);
+}
+
 TEST_CASE("alerts, their boxes and the prompt leave nothing behind") {
   ScriptedAlerts host;
   host.Stop();
