@@ -46,6 +46,8 @@ TEST_CASE("the result of a virus action is a success only when it did what was a
     DetectedItem item = test::MakeItem(ItemKind::Virus);
     item.requestedAction = row.action;
     item.itemFlags = row.itemFlags;
+    // An answer does not change whether its item is a suspected one.
+    item.actionFlags = row.actionFlags & ActionFlag::kSuspected;
     const AlertResult result =
         DescribeAnswer(Answered(item, ItemKind::Virus, row.result, row.actionFlags));
     CHECK(result.sentences == row.sentences);
