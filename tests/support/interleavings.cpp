@@ -147,8 +147,9 @@ void Interleaving::Announce(Action& action) {
 }
 
 void Interleaving::Answer(Action& action) {
-  const bool succeeds = world.Roll(3) != 0;
-  const bool byStatus = !succeeds && world.Roll(2) == 0;
+  // A status names no object, so it is the answer that most easily reaches the wrong one.
+  const bool byStatus = world.Roll(actions.size() > 1 ? 2 : 6) == 0;
+  const bool succeeds = !byStatus && world.Roll(5) != 0;
   world.Note(Format("service: task %u %s%s", action.task, succeeds ? "succeeds" : "fails",
                     byStatus ? " with a status" : ""));
   const Finding finding{action.object->path, action.object->sample, action.request.ItemAction(),
