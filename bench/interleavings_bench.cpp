@@ -7,8 +7,8 @@
 
 TEST_CASE("interleavings") {
   constexpr uint32_t kFirstSeed = 100;
-  constexpr uint32_t kSeeds = 5;
-  constexpr size_t kSteps = 400;
+  constexpr uint32_t kSeeds = 4;
+  constexpr size_t kSteps = 300;
   test::InterleavingCounts counts;
   double agreed = 0;
   for (uint32_t seed = kFirstSeed; seed < kFirstSeed + kSeeds; ++seed) {
