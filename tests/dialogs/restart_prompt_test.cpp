@@ -29,6 +29,13 @@ HWND DeleteResident(test::ModuleHost& host) {
   return alert;
 }
 
+// The system keeps the device contexts that painting has used, and would add some for a few rounds.
+void FillDeviceContextCache() {
+  std::vector<HDC> contexts(100);
+  for (HDC& dc : contexts) dc = GetDC(nullptr);
+  for (HDC dc : contexts) ReleaseDC(nullptr, dc);
+}
+
 }  // namespace
 
 TEST_CASE("the prompt answers the service, and the alert goes with it or can be closed") {
@@ -165,10 +172,13 @@ TEST_CASE("alerts, their boxes and the prompt leave nothing behind") {
     test::WaitForRestartPrompt();
     host.Stop();
   };
-  // Now and then the process gains two handles once and for all. A leak would add one each round.
+  FillDeviceContextCache();
+  // Now and then the process gains two handles or a brush once and for all. A leak would add one
+  // each round.
   constexpr int kRounds = 5;
   test::Resources leaks = test::LeaksOf(round, kRounds);
   leaks.kernelHandles /= kRounds;
+  leaks.gdiObjects /= kRounds;
   CHECK(leaks == test::kNoLeaks);
 }
 
