@@ -1,7 +1,7 @@
 # Installs the Debian packages that the project needs.
 
 PACKAGES=(g++-mingw-w64-i686-win32 cmake ninja-build doctest-dev wine wine64 wine32:i386 fonts-wine
-  xvfb xauth imagemagick clang-format clang-tidy)
+  fonts-dejavu-core xvfb xauth imagemagick clang-format clang-tidy)
 
 as_root() {
   if ((EUID == 0)); then "$@"; else sudo "$@"; fi

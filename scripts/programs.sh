@@ -16,6 +16,7 @@ start_own_prefix() {
     managed=N
   fi
   sed -i -E "s/^(\"Managed\")=.*/\1=\"$managed\"/" "$WINEPREFIX/user.reg"
+  set_look "$WINEPREFIX"
   start_prefix
 }
 

@@ -50,6 +50,7 @@ grow_pool() {
     slot=$QV_POOL/slot-${#SESSION_PREFIXES[@]}
     SESSION_PREFIXES+=("$slot")
     copy_prefix "$slot"
+    set_look "$slot"
     start_display
     echo "$VIRTUAL_DISPLAY" >"$slot/display"
     WINEPREFIX=$slot DISPLAY=$VIRTUAL_DISPLAY start_prefix &

@@ -96,6 +96,14 @@ copy_prefix() {
   cp "$TEMPLATE"/drive_c/windows/*.ini "$1/drive_c/windows"
 }
 
+# set_look PREFIX: the resolution and the visual styles, for a prefix that is not running.
+set_look() {
+  local dpi
+  printf -v dpi %08x "${QV_DPI:-96}"
+  sed -i -E -e "/^\[Control Panel/,/^$/ s/^(\"LogPixels\")=.*/\1=dword:$dpi/" \
+    -e "s/^(\"ThemeActive\")=.*/\1=\"${QV_STYLES:-1}\"/" "$1/user.reg"
+}
+
 create_template() (
   export WINEPREFIX=$TEMPLATE
   # Wine would link the user's folders to those of a real home.
@@ -107,8 +115,8 @@ create_template() (
   ln -s ../drive_a "$TEMPLATE/dosdevices/a:"
   ln -s ../drive_c "$TEMPLATE/dosdevices/c:"
   ln -s "$WINE_DIR/share" "$TEMPLATE/dosdevices/w:"
-  # These give dialogs the base units that they have on Windows.
-  cp /usr/share/wine/fonts/{tahoma,tahomabd,marlett}.ttf "$TEMPLATE/drive_c/windows/Fonts"
+  # The dialog font of prefix.reg, for 96 and for 120 dpi, and the symbols of the title bars.
+  cp /usr/share/wine/fonts/{sserife.fon,sseriff.fon,marlett.ttf} "$TEMPLATE/drive_c/windows/Fonts"
   cp "$ROOT/scripts/prefix.reg" "$TEMPLATE/drive_c"
 
   "${WINE[@]}" wineboot --init </dev/null &>"$WINE_DIR/template.log" &&

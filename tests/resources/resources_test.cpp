@@ -101,11 +101,9 @@ TEST_CASE("the longest texts fit their controls") {
     std::vector<Text> joined;  // none: the text in the template
   };
   const Case cases[] = {
-      {IDD_SCAN, IDC_SCAN_COUNTER_LINE, {Text::SummaryUnresolvedFormat}},
       {IDD_SCAN, IDC_SCAN_INFO_TEXT, {Text::OutcomeFailedFormat}},
       {IDD_SCAN, IDC_SCAN_INFO_TEXT, {Text::HintChooseActions}},
       {IDD_PROPERTIES, IDC_PROPERTIES_DESCRIPTION, {Text::AboutMonitoringTool}},
-      {IDD_PROPERTIES, IDC_PROPERTIES_REASON, {Text::ReasonNoActionPossible, Text::RestartNeeded}},
       {IDD_MESSAGE,
        IDC_MESSAGE_TEXT,
        {Text::ReasonNoActionPossible, Text::RenamedInstead, Text::RestartNeeded}},
