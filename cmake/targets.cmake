@@ -31,6 +31,17 @@ function(add_folder_library name kind folder)
   endif()
 endfunction()
 
+# add_resource_module(NAME SCRIPT FOLDER FILE): a file of the product with resources and no code.
+function(add_resource_module name script folder file)
+  track_resource_inputs(${PROJECT_SOURCE_DIR}/${script})
+  add_library(${name} MODULE ${script})
+  set_target_properties(${name} PROPERTIES LINKER_LANGUAGE CXX PREFIX "" OUTPUT_NAME ${file}
+                                           SUFFIX "" LIBRARY_OUTPUT_DIRECTORY bin/${folder})
+  target_link_options(${name} PRIVATE -nostdlib -Wl,--entry=0)
+  add_dependencies(product ${name})
+  install(TARGETS ${name} LIBRARY DESTINATION ${folder})
+endfunction()
+
 # ship(TARGET): makes a library or program one of the product's files.
 function(ship target)
   add_dependencies(product ${target})

@@ -7,6 +7,7 @@
 #include "framework/dialog.h"
 #include "framework/handles.h"
 #include "qvavmod/resources/resource_ids.h"
+#include "tests/support/import_patch.h"
 #include "tests/support/leaks.h"
 #include "tests/support/temp_folder.h"
 
@@ -42,6 +43,10 @@ void WriteCustomizationModule(const CString& path) {
   REQUIRE(EndUpdateResourceA(update, FALSE));
 }
 
+HMODULE WINAPI FindNoLibrary(const char* /*path*/, HANDLE /*file*/, DWORD /*flags*/) {
+  return nullptr;
+}
+
 }  // namespace
 
 TEST_CASE("a theme colour is three numbers with commas between them") {
@@ -64,11 +69,15 @@ TEST_CASE("a theme colour is three numbers with commas between them") {
 TEST_CASE("the built-in look holds until a customisation module is there") {
   CDialog dialog(IDD_RESTART);
   REQUIRE(dialog.Create());
-  CHECK(GetThemeSlotColor(ThemeSlot::Link) == RGB(0, 0, 255));
-  CHECK(GetThemeSlotColor(ThemeSlot{0}) == RGB(0, 0, 0));
-  CHECK(GetThemeSlotColor(ThemeSlot{17}) == RGB(0, 0, 0));
-  CHECK_FALSE(SetThemeWindowIcons(dialog));
-  CHECK(dialog.Send(WM_GETICON, ICON_SMALL) == 0);
+  const LibraryHandle loader(LoadLibraryA("qvlapi.dll"));
+  {
+    const test::ImportPatch absent("LoadLibraryExA", FindNoLibrary, loader.Get());
+    CHECK(GetThemeSlotColor(ThemeSlot::Link) == RGB(0, 0, 255));
+    CHECK(GetThemeSlotColor(ThemeSlot{0}) == RGB(0, 0, 0));
+    CHECK(GetThemeSlotColor(ThemeSlot{17}) == RGB(0, 0, 0));
+    CHECK_FALSE(SetThemeWindowIcons(dialog));
+    CHECK(dialog.Send(WM_GETICON, ICON_SMALL) == 0);
+  }
 
   // The module then stays registered for the rest of this process.
   const test::TempFolder folder;
