@@ -86,6 +86,10 @@ void WriteText(HDC dc, const CString& text, CRect rect, COLORREF colour, UINT fo
 
 void CReportListCtrl::OnPaint() {
   constexpr int kGapUnderHeader = 2;
+  // The list leaves its own margin out when it repaints a row, but the first cell reaches into it.
+  if (CRect due; GetUpdateRect(GetSafeHwnd(), &due, FALSE) != FALSE && due.left <= kCellMargin) {
+    InvalidateRect({0, due.top, due.left, due.bottom}, false);
+  }
   Default();
   if (GetItemCount() > 0) return;
   CRect area = GetClientRect();

@@ -207,6 +207,19 @@ TEST_CASE("report list: the colours of a cell in each state") {
   CHECK(has(1, GetSysColor(COLOR_GRAYTEXT), GetSysColor(COLOR_BTNFACE)));
 }
 
+TEST_CASE_FIXTURE(Fixture, "report list: the selection moves on whole") {
+  list.AddExtendedStyle(LVS_EX_FULLROWSELECT);
+  Fill({{"a", "", ""}, {"b", "", ""}});
+  SetFocus(list.GetSafeHwnd());
+  list.SelectRow(0, true);
+  list.Redraw();
+  list.SelectRow(1, true);
+  const test::Picture picture = Look();
+  const COLORREF highlight = GetSysColor(COLOR_HIGHLIGHT);
+  CHECK(picture.Count(highlight, Cell(0, 0)) == 0);
+  CHECK(picture.At(Cell(1, 0).TopLeft()) == highlight);
+}
+
 TEST_CASE_FIXTURE(Fixture, "report list: every kind of cell paints and leaves nothing behind") {
   list.AddExtendedStyle(LVS_EX_FULLROWSELECT);
   const auto show = [&] {
