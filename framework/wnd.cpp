@@ -1,5 +1,6 @@
 #include "framework/wnd.h"
 
+#include <cstring>
 #include <unordered_map>
 #include <utility>
 
@@ -116,7 +117,9 @@ std::optional<LRESULT> CWnd::Route(const WindowMessage& message) {
                             {MessageKind::Command, code, LOWORD(message.wParam)}, message);
   }
   if (message.id == WM_NOTIFY && message.lParam != 0) {
-    const auto& header = *reinterpret_cast<const NMHDR*>(message.lParam);
+    // A copy, since the records of key presses are packed and may lie at any address.
+    NMHDR header;
+    std::memcpy(&header, reinterpret_cast<const void*>(message.lParam), sizeof header);
     return RouteFromControl(header.hwndFrom, MessageKind::ReflectedNotify,
                             {MessageKind::Notify, header.code, header.idFrom}, message);
   }

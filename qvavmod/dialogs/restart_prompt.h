@@ -30,6 +30,8 @@ class CQAVRestartDialog : public CDialog {
   void DoDataExchange() override;
   bool OnInitDialog() override;
   void OnOK() override;
+  // Escape is no answer.
+  void OnCancel() override {}
 
  private:
   HBRUSH OnCtlColor(HDC dc, Window control, UINT request);

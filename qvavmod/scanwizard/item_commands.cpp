@@ -96,13 +96,32 @@ void CQAVStatisticsODSPage::OnListClick(const NMITEMACTIVATE& click) {
 }
 
 void CQAVStatisticsODSPage::OnListRightClick() {
+  POINT pointer{};
+  if (GetCursorPos(&pointer) != FALSE) ShowItemMenu(pointer);
+}
+
+// Only for the menu key and Shift+F10: a right click has had its menu by now.
+bool CQAVStatisticsODSPage::OnContextMenu(WPARAM control, LPARAM position) {
+  constexpr LPARAM kFromKeyboard = -1;
+  HWND list = reportList.GetSafeHwnd();
+  if (position != kFromKeyboard || reinterpret_cast<HWND>(control) != list) return false;
+  const int row = reportList.GetFirstSelectedRow();
+  reportList.EnsureVisible(row);
+  CRect cell;
+  if (!reportList.GetCellRect(row, GetActionColumn(), LVIR_BOUNDS, cell)) return false;
+  POINT corner{cell.left, cell.bottom};
+  ClientToScreen(list, &corner);
+  ShowItemMenu(corner);
+  return true;
+}
+
+void CQAVStatisticsODSPage::ShowItemMenu(POINT onScreen) {
   if (reportList.GetFirstSelectedRow() == CListCtrl::kNoRow) return;
   const MenuHandle menu(LoadMenuA(GetOwnModule(), MAKEINTRESOURCEA(IDR_ITEM_MENU)));
   HMENU popup = GetSubMenu(menu.Get(), 0);
-  POINT pointer{};
-  if (popup == nullptr || GetCursorPos(&pointer) == FALSE) return;
+  if (popup == nullptr) return;
   ShapeItemMenu(popup);
-  TrackPopupMenu(popup, TPM_LEFTALIGN | TPM_RIGHTBUTTON, pointer.x, pointer.y, 0, GetSafeHwnd(),
+  TrackPopupMenu(popup, TPM_LEFTALIGN | TPM_RIGHTBUTTON, onScreen.x, onScreen.y, 0, GetSafeHwnd(),
                  nullptr);
 }
 

@@ -43,8 +43,7 @@ int CountOfKind(const DetectedItemList& items, ItemKind kind, bool includeDone) 
 
 CQAVStatisticsODSPage::CQAVStatisticsODSPage(HINSTANCE /*module*/)
     : CDialog(IDD_SCAN),
-      titleFont(CreatePointFont(kTitleTenthsOfPoint, kDialogFontFace, FW_BOLD,
-                                GetCharsetForUILanguage())) {}
+      titleFont(CreatePointFont(kTitleTenthsOfPoint, "", FW_BOLD, GetCharsetForUILanguage())) {}
 
 CQAVStatisticsODSPage::~CQAVStatisticsODSPage() { ClosePage(); }
 
@@ -116,6 +115,7 @@ const MessageMap& CQAVStatisticsODSPage::GetMessageMap() const {
       on::Message<&Page::OnDestroy>(WM_DESTROY),
       on::Message<&Page::OnClose>(WM_CLOSE),
       on::Message<&Page::OnHelpInfo>(WM_HELP),
+      on::Message<&Page::OnContextMenu>(WM_CONTEXTMENU),
       on::Timer<&Page::OnTimer>(),
       on::DrawItem<&Page::OnDrawItem>(),
       on::SetCursor<&Page::OnSetCursor>(),

@@ -304,6 +304,8 @@ class CQAVStatisticsODSPage : public CDialog {
   void SetActionForSelection(uint32_t action);
   void OnListClick(const NMITEMACTIVATE& click);
   void OnListRightClick();
+  bool OnContextMenu(WPARAM control, LPARAM position);
+  void ShowItemMenu(POINT onScreen);
   void ShapeItemMenu(HMENU menu) const;
   void ShowItemDetails();
   void ShowRowDetails(int row);

@@ -1,0 +1,95 @@
+// The wizard, the alert and the restart prompt, worked with real keys.
+#include <doctest/doctest.h>
+
+#include <vector>
+
+#include "tests/support/alerts.h"
+#include "tests/support/input.h"
+#include "tests/support/user.h"
+#include "tests/support/wait.h"
+#include "tests/support/wizard.h"
+
+namespace {
+
+void ExpectFocus(HWND window, int controlId) {
+  CAPTURE(controlId);
+  REQUIRE(test::WaitUntil([&] { return GetDlgCtrlID(test::FocusOf(window)) == controlId; }));
+}
+
+// The first of `stops` has the focus, and gets it again after the last.
+void ExpectTabStops(HWND window, const std::vector<int>& stops) {
+  REQUIRE(test::Activate(window));
+  for (const int id : stops) {
+    ExpectFocus(window, id);
+    test::PressKey(VK_TAB);
+  }
+  ExpectFocus(window, stops.front());
+}
+
+}  // namespace
+
+TEST_CASE("the wizard can be walked with the keyboard alone") {
+  test::ModuleHost host;
+  const CString virus = host.AddSample("a.exe");
+  const test::Wizard wizard = test::RunFullCheck(host);
+  ExpectTabStops(wizard.page, {IDC_SCAN_NEXT, IDCANCEL, IDHELP, IDC_SCAN_CHOICE_AUTOMATIC});
+  test::PressKey('D', VK_MENU);
+  ExpectFocus(wizard.page, IDC_SCAN_CHOICE_ITEM_BY_ITEM);
+  test::PressKey(VK_RETURN);
+
+  ExpectTabStops(wizard.page,
+                 {IDC_SCAN_LIST, IDC_SCAN_DELETE, IDC_SCAN_DISINFECT, IDC_SCAN_QUARANTINE,
+                  IDC_SCAN_NONE, IDC_SCAN_BACK, IDC_SCAN_NEXT, IDCANCEL, IDHELP});
+  test::PressKey(VK_F1);
+  CHECK(host.WaitForLaunch(standin::kHelpViewer) == "user IDHELP_DIA_SCW_VIRUSCLEAN");
+
+  // The item menu is the only way to the details.
+  test::PressKey(VK_F10, VK_SHIFT);
+  REQUIRE(test::WaitUntil([] { return test::user::FindMenu() != nullptr; }));
+  test::PressKey(VK_UP);
+  test::PressKey(VK_RETURN);
+  HWND details = test::WaitForWindowHolding(IDC_PROPERTIES_REASON);
+  ExpectTabStops(details, {IDCLOSE, IDHELP});
+  test::PressKey(VK_ESCAPE);
+  REQUIRE(test::WaitUntilDestroyed(details));
+
+  ExpectFocus(wizard.page, IDC_SCAN_LIST);
+  test::PressKey(VK_TAB);
+  test::PressKey(VK_SPACE);
+  REQUIRE(test::WaitUntil([&] { return wizard.Rows() == test::Texts{"a.exe: Delete"}; }));
+  test::PressKey('N', VK_MENU);
+  REQUIRE(test::WaitUntil([&] { return wizard.InfoLine().StartsWith("All items"); }));
+  CHECK_FALSE(test::Exists(virus));
+
+  ExpectFocus(wizard.page, IDC_SCAN_NEXT);
+  test::PressKey(VK_RETURN);
+  wizard.WaitForFinish();
+  ExpectTabStops(wizard.page, {IDCANCEL, IDHELP, IDC_SCAN_SHOW_REPORT, IDC_SCAN_BACK});
+  test::PressKey(VK_ESCAPE);
+  CHECK(test::WaitUntilDestroyed(wizard.page));
+}
+
+TEST_CASE("the alert and the restart prompt can be answered with the keyboard alone") {
+  test::ModuleHost host;
+  host.Start();
+  host.service.ReportRealTime(host.AddSample(
+      "a.exe", {.name = "Sample.Resident.C", .trouble = standin::Trouble::NeedsRestart}));
+  HWND alert = test::WaitForAlert("Sample.Resident.C");
+  ExpectTabStops(alert, {IDOK, IDC_ALERT_ACTION_1, IDHELP, IDC_ALERT_DETAILS});
+  test::PressKey(VK_F1);
+  CHECK(host.WaitForLaunch(standin::kHelpViewer) == "user IDHELP_DIA_RTS_VIRDTC");
+  test::PressKey(VK_TAB);
+  test::PressKey(VK_DOWN);
+  ExpectFocus(alert, IDC_ALERT_ACTION_2);
+  test::PressKey(VK_RETURN);
+
+  HWND prompt = test::WaitForRestartPrompt();
+  ExpectTabStops(prompt, {IDC_RESTART_NOW, IDOK});
+  // Escape is no answer.
+  test::PressKey(VK_ESCAPE);
+  test::PressKey('L', VK_MENU);
+  ExpectFocus(prompt, IDC_RESTART_LATER);
+  CHECK(test::IsChecked(prompt, IDC_RESTART_LATER));
+  test::PressKey(VK_RETURN);
+  CHECK(test::WaitUntilDestroyed(prompt));
+}
