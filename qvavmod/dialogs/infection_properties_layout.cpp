@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "framework/path.h"
+#include "qvavmod/gui/font_scale.h"
 #include "qvavmod/gui/shell.h"
 #include "qvavmod/gui/shell_paths.h"
 #include "qvavmod/gui/text_fit.h"
@@ -12,7 +13,7 @@
 
 namespace {
 
-// In pixels. The template has the rows where a virus needs them.
+// In pixels of the normal dialog font. The template has the rows where a virus needs them.
 constexpr int kSpywareFileDrop = 72;
 constexpr int kSpywarePathDrop = 63;
 constexpr int kSpywareOutcomeDrop = 42;
@@ -47,8 +48,9 @@ class Row {
     value.Show(false);
   }
   void MoveDown(int pixels) const {
-    label.MoveBy(0, pixels);
-    value.MoveBy(0, pixels);
+    const int distance = ScaleHeightToFont(label.GetParent(), pixels);
+    label.MoveBy(0, distance);
+    value.MoveBy(0, distance);
   }
   void MoveOnto(const Row& other) const {
     label.MoveTo(other.label.GetRect().TopLeft());
@@ -114,7 +116,7 @@ void CQAVInfectionPropertiesDialog::ShowSpywareRows() {
   ShowIncludedIn();
   ShowSpywareLocation();
   if (!details.done) return;
-  GetDlgItem(IDC_PROPERTIES_SEPARATOR).MoveBy(0, kSpywareOutcomeDrop);
+  GetDlgItem(IDC_PROPERTIES_SEPARATOR).MoveBy(0, ScaleHeightToFont(*this, kSpywareOutcomeDrop));
   for (const Row::Ids ids : {kAction, kResult, kReason}) {
     Row(*this, ids).MoveDown(kSpywareOutcomeDrop);
   }
@@ -160,8 +162,9 @@ void CQAVInfectionPropertiesDialog::ArrangeSuspectedRows() {
 
   // Until there is an outcome, the reason's controls explain the kind of item.
   const Row explanation(*this, kReason);
-  const int top = line.top + kExplanationDrop;
-  explanation.label.MoveTo(line.Offset(0, -kExplanationLabelRise).TopLeft());
+  const int top = line.top + ScaleHeightToFont(*this, kExplanationDrop);
+  explanation.label.MoveTo(line.TopLeft());
+  explanation.label.MoveBy(0, -ScaleHeightToFont(*this, kExplanationLabelRise));
   explanation.value.SetRect(
       CRect(line.left + kExplanationIndent, top, line.right, top + kExplanationHeight));
   explanation.Show(Text::LabelDescription, LoadText(DescribeStealthKind(details.typeText)));

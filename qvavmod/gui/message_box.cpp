@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "qvavmod/gui/dialog_look.h"
+#include "qvavmod/gui/font_scale.h"
 #include "qvavmod/gui/resource_handler.h"
 #include "qvavmod/gui/text_fit.h"
 #include "qvavmod/gui/theme.h"
@@ -221,14 +222,15 @@ CProgressMessageBox::CProgressMessageBox(CString text, CString caption, UINT fla
 
 bool CProgressMessageBox::OnInitDialog() {
   CMessageBoxDialog::OnInitDialog();
-  progressBar.Create(barRect, *this, IDC_MESSAGE_PROGRESS);
+  const CRect bar = ScaleToFont(*this, barRect);
+  progressBar.Create(bar, *this, IDC_MESSAGE_PROGRESS);
   progressBar.SetRange(kProgressFirst, kProgressLast);
   progressBar.SetStep(1);
   progressBar.SetPos(kProgressStart);
 
   const Window label = GetDlgItem(IDC_MESSAGE_TEXT);
   const CRect area = label.GetRect();
-  label.Resize(area.Width(), std::max<int>(0, barRect.top - kGapAboveProgress - area.top));
+  label.Resize(area.Width(), std::max<int>(0, bar.top - kGapAboveProgress - area.top));
   GrowToFitText();
 
   // Escape needs the focus to be on a control that is enabled.

@@ -62,7 +62,7 @@ class CMessageBoxDialog : public CDialog {
 // Its OK button is disabled: its owner steps it and ends it.
 class CProgressMessageBox : public CMessageBoxDialog {
  public:
-  // `barRect` is in the box's client coordinates.
+  // `barRect` is in the box's client coordinates, and grows with a larger dialog font.
   CProgressMessageBox(CString text, CString caption, UINT flags, const Window& owner,
                       const CRect& barRect, int showCommand = SW_SHOW, int reserved = 0);
 

@@ -105,7 +105,7 @@ enum class Text : unsigned {
   OutcomeAllHandled = 11107,
   OutcomeFailedFormat = 11108,      // %d: failed items
   OutcomeUnchangedFormat = 11119,   // %d: unchanged items
-  SummaryAllResolvedFormat = 1142,  // %d: 0
+  SummaryAllResolvedFormat = 1142,  // %d, which may be left out: 0
   SummaryUnresolvedFormat = 1143,   // %d: unresolved items
 
   // The item list.

@@ -2,6 +2,7 @@
 
 #include "framework/library.h"
 #include "qvavmod/core/plugin.h"
+#include "qvavmod/gui/font_scale.h"
 #include "qvavmod/resources/resource_ids.h"
 #include "qvavmod/scanwizard/item_rows.h"
 #include "qvavmod/texts.h"
@@ -84,7 +85,7 @@ void CQAVStatisticsODSPage::PrepareList() {
   }
   int column = 0;
   for (const auto& [title, width] : GetItemColumns(wizardStep)) {
-    reportList.InsertColumn(column++, title, width);
+    reportList.InsertColumn(column++, title, ScaleWidthToFont(*this, width));
   }
 }
 

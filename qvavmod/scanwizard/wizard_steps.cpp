@@ -1,5 +1,6 @@
 #include "qvavmod/scanwizard/scan_page.h"
 
+#include "qvavmod/gui/font_scale.h"
 #include "qvavmod/resources/resource_ids.h"
 #include "qvavmod/texts.h"
 
@@ -7,6 +8,10 @@ namespace {
 
 // In the step panel, between the emblem and the first step.
 constexpr POINT kFinishReportPlace{36, 124};
+
+// The counter line holds the summary of the finish step too.
+constexpr int kCounterLineHeight = 15;
+constexpr int kSummaryHeight = 130;
 
 }  // namespace
 
@@ -92,6 +97,9 @@ void CQAVStatisticsODSPage::ShowScanStep(bool show) {
 
 void CQAVStatisticsODSPage::ShowFinishStep(bool show) {
   ShowItems({IDC_SCAN_COUNTER_LINE, IDC_SCAN_SHOW_REPORT}, false);
+  const Window line = GetDlgItem(IDC_SCAN_COUNTER_LINE);
+  line.Resize(line.GetRect().Width(),
+              ScaleHeightToFont(*this, show ? kSummaryHeight : kCounterLineHeight));
   EnableWalking(true);
   SetItemText(IDCANCEL, show ? Text::StepFinish : Text::ButtonCancel);
   if (!show) return;
@@ -101,7 +109,8 @@ void CQAVStatisticsODSPage::ShowFinishStep(bool show) {
   MarkStep(GetLastStepLabel(), LoadText(Text::StepFinish));
   ShowSummary();
   const Window report = GetDlgItem(IDC_SCAN_SHOW_REPORT);
-  report.MoveTo(kFinishReportPlace);
+  report.MoveTo({ScaleWidthToFont(*this, kFinishReportPlace.x),
+                 ScaleHeightToFont(*this, kFinishReportPlace.y)});
   report.Enable();
   ShowItems({IDC_SCAN_COUNTER_LINE, IDC_SCAN_SHOW_REPORT}, true);
   OfferControl(IDCANCEL, IDCANCEL);
