@@ -12,6 +12,7 @@
 namespace {
 
 constexpr int kTitleTenthsOfPoint = 130;
+constexpr UINT kStopPatienceMs = 10'000;
 constexpr UINT kLinkNotification = UINT_MAX;
 
 // Null for a step that has no help.
@@ -84,7 +85,19 @@ void CQAVStatisticsODSPage::OnCancelButton() {
   if (delivered && !scanDone) {
     EnableCloseCommand(false);
     if (const Window cancel = GetDlgItem(IDCANCEL); cancel.IsVisible()) cancel.Enable(false);
+    if (Exists()) SetTimer(GetSafeHwnd(), kStopTimer, kStopPatienceMs, nullptr);
   }
+}
+
+// The service took the stop, but the end of its task has not come, and perhaps never will.
+void CQAVStatisticsODSPage::OnStopOverdue() {
+  KillTimer(GetSafeHwnd(), kStopTimer);
+  if (closing && !scanDone) AllowClosing();
+}
+
+void CQAVStatisticsODSPage::AllowClosing() const {
+  EnableCloseCommand(true);
+  GetDlgItem(IDCANCEL).Enable();
 }
 
 QvmaStatus CQAVStatisticsODSPage::OnCloseRequest() {
@@ -222,6 +235,7 @@ bool CQAVStatisticsODSPage::OnTimer(UINT_PTR timerId) {
   switch (timerId) {
     case kRefreshTimer: OnRefreshTimer(); return true;
     case kReportTimer: OnReportReady(); return true;
+    case kStopTimer: OnStopOverdue(); return true;
     default: return false;
   }
 }

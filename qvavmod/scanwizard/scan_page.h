@@ -130,6 +130,7 @@ class CQAVStatisticsODSPage : public CDialog {
  private:
   static constexpr UINT_PTR kRefreshTimer = 1;
   static constexpr UINT_PTR kReportTimer = 2;
+  static constexpr UINT_PTR kStopTimer = 3;
 
   // The window and its end.
 
@@ -137,6 +138,8 @@ class CQAVStatisticsODSPage : public CDialog {
   [[nodiscard]] bool OwnsRunningTask() const { return !scanDone && !closing; }
   // False when the request did not reach the service.
   bool StopTask();
+  void OnStopOverdue();
+  void AllowClosing() const;
   void HandBack();
   void ReleaseResults();
   void EnableCloseCommand(bool enable) const;

@@ -165,10 +165,8 @@ void CQAVStatisticsODSPage::ClearTaskRecord() {
 }
 
 void CQAVStatisticsODSPage::ClearClosing() {
-  if (!std::exchange(closing, false)) return;
   // The task has started in spite of the stop, so the user must be able to stop it again.
-  EnableCloseCommand(true);
-  GetDlgItem(IDCANCEL).Enable();
+  if (std::exchange(closing, false)) AllowClosing();
 }
 
 void CQAVStatisticsODSPage::SetCurrentObject(const CString& name) {

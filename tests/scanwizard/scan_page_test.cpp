@@ -7,6 +7,7 @@
 #include "tests/support/module_host.h"
 #include "tests/support/screen.h"
 #include "tests/support/shell_spy.h"
+#include "tests/support/user.h"
 #include "tests/support/wait.h"
 #include "tests/support/window_finder.h"
 
@@ -321,6 +322,13 @@ TEST_CASE_FIXTURE(ScriptedScan, "a stop that has no effect leaves the page usabl
     service.AnswerWith(MSG_CANCEL_SCAN, {QVMA_E_TIMEOUT});
     test::Click(page, IDCANCEL);
     CHECK(CanClose());
+    ClosePage();
+  }
+  SUBCASE("when the task never ends") {
+    test::Click(page, IDCANCEL);
+    REQUIRE_FALSE(CanClose());
+    test::user::LetTimePass();
+    CHECK(test::WaitUntil([this] { return CanClose(); }));
     ClosePage();
   }
   SUBCASE("when the task starts after it") {
