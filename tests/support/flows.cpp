@@ -6,6 +6,7 @@
 #include "framework/path.h"
 #include "framework/window.h"
 #include "qvavmod/resources/resource_ids.h"
+#include "tests/support/bus_log.h"
 #include "tests/support/controls.h"
 #include "tests/support/input.h"
 #include "tests/support/user.h"
@@ -39,6 +40,9 @@ CString ShownText(HWND window, int controlId) {
   return IsWindowVisible(control) ? TextOf(control) : CString();
 }
 
+// It shows itself a moment before it disables its button.
+bool IsWaitBox(HWND window) { return ShownText(window, IDC_MESSAGE_TEXT).Contains("Please wait"); }
+
 bool SelectFirstRow() {
   const HWND list = user::FindShown(IDC_SCAN_LIST);
   LVITEMA state{};
@@ -59,10 +63,16 @@ bool ChooseFolder(const CString& folder) {
   const HWND browser = user::FindFolderBrowser();
   if (browser == nullptr) return false;
   Window(browser).Send(BFFM_SETSELECTIONA, TRUE, folder.GetString());
-  // Wine's browser sometimes stays at its root.
+  // Wine's browser does not always find the folder at the first try.
   const HWND tree = FindWindowExA(browser, nullptr, WC_TREEVIEWA, nullptr);
-  return TreeView_GetSelection(tree) != TreeView_GetRoot(tree) &&
-         user::Press(GetDlgItem(browser, IDOK));
+  char name[MAX_PATH] = "";
+  TVITEMA selected{};
+  selected.mask = TVIF_TEXT;
+  selected.hItem = TreeView_GetSelection(tree);
+  selected.pszText = name;
+  selected.cchTextMax = sizeof name;
+  Window(tree).Send(TVM_GETITEMA, 0, &selected);
+  return FileNameOf(folder) == name && user::Press(GetDlgItem(browser, IDOK));
 }
 
 bool HasRow(const standin::PolicyManager& policy, const char* table, const CString& first) {
@@ -76,6 +86,22 @@ CString NameOf(Road road) {
   constexpr std::array kNames = {"scan", "folder scan", "wizard", "alert", "restart", "update"};
   static_assert(kNames.size() == kRoads.size());
   return kNames.at(static_cast<size_t>(road));
+}
+
+bool WaitUntilQuiet(ModuleHost& host) {
+  // Nothing tells when the module's threads have no more to do, so the bus must stay still a while.
+  constexpr DWORD kStillMs = 30;
+  const BusLog log;
+  size_t seen = 0;
+  const auto stirs = [&] {
+    return !host.service.IsIdle() || log.Messages().size() > seen || !VisibleWindows().empty();
+  };
+  do {
+    seen = log.Messages().size();
+    user::Post(host.Sheet(), WM_NULL);
+    if (!WaitUntil(user::IsInputTaken) || !VisibleWindows().empty()) return false;
+  } while (WaitUntil(stirs, kStillMs));
+  return true;
 }
 
 Flow::Flow(ModuleHost& host, Road road) : host(host) {
@@ -123,6 +149,8 @@ void Flow::PlanScan() {
 void Flow::PlanFolderScan() {
   AddItem("first.exe", SampleKind::Virus);
   AddMenuStep(standin::kMenuFreeTarget);
+  // The browser shows itself before it has made its own first selection.
+  steps.emplace_back([] { return user::Post(user::FindFolderBrowser(), WM_NULL); });
   steps.emplace_back([this] { return ChooseFolder(host.samplesFolder); });
   AddPresses({IDC_SCAN_CHOICE_AUTOMATIC, IDC_SCAN_NEXT});
   AddPageEnd();
@@ -199,7 +227,7 @@ void Flow::AddPresses(std::initializer_list<int> buttonIds) {
   for (const int id : buttonIds) {
     steps.emplace_back([this, id] {
       const HWND button = user::FindShown(id);
-      if (!IsWindowEnabled(button)) return false;
+      if (!IsWindowEnabled(button) || IsWaitBox(GetParent(button))) return false;
       // The window may have become ready only after it was last read.
       ReadWindows();
       return user::Press(button);
@@ -238,7 +266,9 @@ void Flow::ReadPage(HWND page) {
           }));
   }
   for (const int id : {IDC_SCAN_STATUS, IDC_SCAN_CURRENT_OBJECT}) {
-    if (ShownText(page, id).Contains("No malware was found")) Judge("no malware", items.empty());
+    if (ShownText(page, id).Contains("is complete. No malware was found")) {
+      Judge("no malware", items.empty());
+    }
   }
 
   const HWND list = GetDlgItem(page, IDC_SCAN_LIST);

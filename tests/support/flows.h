@@ -29,6 +29,10 @@ inline constexpr std::array kRoads = {Road::Scan,  Road::FolderScan, Road::Wizar
 
 [[nodiscard]] CString NameOf(Road road);
 
+// Waits until the service is idle and the module has taken in all that it was sent. False when a
+// window is open then.
+[[nodiscard]] bool WaitUntilQuiet(ModuleHost& host);
+
 class Flow {
  public:
   // Lays out the road's samples in place of all others. The service must be idle.

@@ -19,7 +19,10 @@ UINT_PTR lastInput = 0;
 std::atomic<UINT_PTR> takenInput = 0;
 
 void CALLBACK NoteInputTaken(HWND /*window*/, UINT /*message*/, UINT_PTR input, DWORD /*time*/) {
-  takenInput = input;
+  // Windows of different threads take their input in any order.
+  UINT_PTR earlier = takenInput;
+  while (earlier < input && !takenInput.compare_exchange_weak(earlier, input)) {
+  }
 }
 
 bool TakesInput(HWND window) {
@@ -100,7 +103,11 @@ std::vector<CString> CloseEverything() {
   std::vector<HWND> windows;
   static_cast<void>(WaitUntil([&windows] {
     windows = VisibleWindows();
-    if (IsInputTaken() && std::ranges::none_of(windows, Dismiss)) LetTimePass();
+    // The wait box has no button that works, but it has a close box.
+    if (IsInputTaken() && std::ranges::none_of(windows, Dismiss) &&
+        std::ranges::none_of(windows, Close)) {
+      LetTimePass();
+    }
     return windows.empty();
   }));
   std::vector<CString> titles;
