@@ -20,18 +20,6 @@ namespace {
 // For threads that have been joined but are not quite gone.
 constexpr DWORD kSettleMs = 2000;
 
-int CountThreads() {
-  const KernelHandle snapshot(CreateToolhelp32Snapshot(TH32CS_SNAPTHREAD, 0));
-  THREADENTRY32 entry{};
-  entry.dwSize = sizeof entry;
-  int count = 0;
-  for (BOOL more = Thread32First(snapshot.Get(), &entry); more;
-       more = Thread32Next(snapshot.Get(), &entry)) {
-    if (entry.th32OwnerProcessID == GetCurrentProcessId()) ++count;
-  }
-  return count;
-}
-
 int CountKernelHandles() {
   constexpr size_t kMostHandles = 65'536;
   std::vector<SYSTEM_HANDLE_INFORMATION> buffer(kMostHandles);
@@ -57,16 +45,21 @@ int CountGdiObjects() {
   return std::ranges::count_if(*table, [](const Entry& entry) { return entry[kTypeOffset] != 0; });
 }
 
-int CountHeapBlocks() {
+// Adds up what `measure` says of each block in use.
+int SumOverHeap(int (*measure)(const PROCESS_HEAP_ENTRY& block)) {
   const HANDLE heap = reinterpret_cast<HANDLE>(_get_heap_handle());
   PROCESS_HEAP_ENTRY entry{};
-  int count = 0;
+  int sum = 0;
   HeapLock(heap);
   while (HeapWalk(heap, &entry)) {
-    if ((entry.wFlags & PROCESS_HEAP_ENTRY_BUSY) != 0) ++count;
+    if ((entry.wFlags & PROCESS_HEAP_ENTRY_BUSY) != 0) sum += measure(entry);
   }
   HeapUnlock(heap);
-  return count;
+  return sum;
+}
+
+int CountHeapBlocks() {
+  return SumOverHeap([](const PROCESS_HEAP_ENTRY& /*block*/) { return 1; });
 }
 
 Resources GrowthSince(const Resources& before) {
@@ -88,6 +81,23 @@ doctest::String toString(const Resources& resources) {
 
 Resources CountResources() {
   return {CountThreads(), CountKernelHandles(), CountGdiObjects(), CountHeapBlocks()};
+}
+
+int CountThreads() {
+  const KernelHandle snapshot(CreateToolhelp32Snapshot(TH32CS_SNAPTHREAD, 0));
+  THREADENTRY32 entry{};
+  entry.dwSize = sizeof entry;
+  int count = 0;
+  for (BOOL more = Thread32First(snapshot.Get(), &entry); more;
+       more = Thread32Next(snapshot.Get(), &entry)) {
+    if (entry.th32OwnerProcessID == GetCurrentProcessId()) ++count;
+  }
+  return count;
+}
+
+int CountHeapBytes() {
+  return SumOverHeap(
+      [](const PROCESS_HEAP_ENTRY& block) { return static_cast<int>(block.cbData); });
 }
 
 Resources LeaksOf(const std::function<void()>& work, int rounds) {

@@ -22,6 +22,9 @@ doctest::String toString(const Resources& resources);
 constexpr Resources kNoLeaks;
 
 [[nodiscard]] Resources CountResources();
+[[nodiscard]] int CountThreads();
+// Shows a container that grows within one block.
+[[nodiscard]] int CountHeapBytes();
 
 // What `rounds` runs of `work` leave behind, after a first run that may fill caches:
 //   CHECK(test::LeaksOf([&] { ... }) == test::kNoLeaks);

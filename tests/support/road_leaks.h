@@ -1,0 +1,23 @@
+// Looks for what the running module keeps of work that is over. For the test's own thread.
+#pragma once
+
+#include <array>
+#include <span>
+
+#include "tests/support/flows.h"
+
+namespace test {
+
+struct Growth {
+  const char* what;
+  double perRound;
+  // The least that is kept in a round when every round leaks.
+  double smallestLeak;
+};
+
+// Walks the roads to their ends so many times, after a few rounds that may fill caches. Tells how
+// threads, kernel handles, GDI objects, heap blocks and heap bytes have grown.
+[[nodiscard]] std::array<Growth, 5> GrowthOverWalks(ModuleHost& host, std::span<const Road> roads,
+                                                    int rounds);
+
+}  // namespace test
