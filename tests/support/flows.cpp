@@ -260,7 +260,10 @@ void Flow::ReadWindows() {
 }
 
 void Flow::ReadPage(HWND page) {
-  if (ShownText(page, IDC_SCAN_COUNTER_LINE).StartsWith("All items have been handled")) {
+  // A scan that was stopped need not have come upon every item.
+  scanStopped |= ShownText(page, IDC_SCAN_STATUS).Contains("was stopped");
+  if (!scanStopped &&
+      ShownText(page, IDC_SCAN_COUNTER_LINE).StartsWith("All items have been handled")) {
     Judge("all handled", std::ranges::none_of(items, [](const Item& item) {
             return standin::Examine(item.path).sample.has_value();
           }));

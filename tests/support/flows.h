@@ -86,6 +86,7 @@ class Flow {
   std::vector<std::function<bool()>> steps;
   size_t taken = 0;
   size_t expectedTruths = 0;
+  bool scanStopped = false;
   std::set<CString> truths;
   std::set<CString> untruths;
 };
