@@ -15,9 +15,11 @@ constexpr char kDefaultReportName[] = "QVAV_REP.HTM";
 // What a service that did not answer gets to finish the report.
 constexpr UINT kReportGraceMs = 2000;
 
+CString WithFullStop(const CString& text) { return text.EndsWith('.') ? text : text + "."; }
+
 CString DescribeOutcome(const ScanOutcome& outcome) {
   const CString ending = LoadText(outcome.ending);
-  return outcome.finding ? ending + ". " + LoadText(*outcome.finding) : ending;
+  return outcome.finding ? WithFullStop(ending) + " " + LoadText(*outcome.finding) : ending;
 }
 
 }  // namespace
@@ -37,9 +39,9 @@ QvmaStatus CQAVStatisticsODSPage::OnScanStatus(const ScanStatisticsRecord* recor
   if (BeginScanEnd(record != nullptr)) {
     const ScanOutcome outcome =
         OutcomeOfStatus(*record, allItems, taskVirusAction, closing || pageDestroyed);
-    CString status = DescribeOutcome(outcome);
-    if (!outcome.finding && !status.EndsWith('.')) status += '.';
-    ShowOutcome(outcome, status, offerReport && taskId != kRealTimeTask);
+    const CString status = DescribeOutcome(outcome);
+    ShowOutcome(outcome, outcome.finding ? status : WithFullStop(status),
+                offerReport && taskId != kRealTimeTask);
   }
   MarkScanDone();
   return QVMA_OK;

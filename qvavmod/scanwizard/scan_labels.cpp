@@ -39,7 +39,7 @@ constexpr RowControls kRows[] = {
 bool HasSecondCount(const CounterRow& row) { return row.shown && row.handled; }
 
 CString SecondLabel(const CounterRow& row) {
-  return row.shown && row.handled ? LoadText(*row.handled) + (row.colon ? ":" : "") : CString();
+  return HasSecondCount(row) ? LoadText(*row.handled) + (row.colon ? ":" : "") : CString();
 }
 
 // Each root is followed by a blank.
@@ -83,8 +83,8 @@ void CQAVStatisticsODSPage::ShowItems(std::initializer_list<int> ids, bool show)
 }
 
 bool CQAVStatisticsODSPage::LoadShlwapi() {
-  if (!shlwapi && !shlwapi.emplace().IsLoaded()) shlwapi.reset();
-  return shlwapi && shlwapi->IsCurrent();
+  if (!shlwapiModule && !shlwapiModule.emplace().IsLoaded()) shlwapiModule.reset();
+  return shlwapiModule && shlwapiModule->IsCurrent();
 }
 
 void CQAVStatisticsODSPage::SetDlgItemPath(int id, const CString& path) const {
@@ -95,10 +95,10 @@ void CQAVStatisticsODSPage::SetDlgItemPath(int id, const CString& path) const {
 
 CString CQAVStatisticsODSPage::CompactPath(int id, const CString& path, int width) const {
   const Window control = GetDlgItem(id);
-  if (!shlwapi || !control.Exists() || path.IsEmpty()) return path;
+  if (!shlwapiModule || !control.Exists() || path.IsEmpty()) return path;
   const CClientDC dc(control.GetSafeHwnd());
   const ScopedSelection font(dc, control.GetFont());
-  return shlwapi->CompactPath(dc, path, width).value_or(path);
+  return shlwapiModule->CompactPath(dc, path, width).value_or(path);
 }
 
 void CQAVStatisticsODSPage::CompactTargetList(int id, std::span<const CString> targets,

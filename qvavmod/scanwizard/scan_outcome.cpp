@@ -39,6 +39,14 @@ Text FindingOfStoppedScan(const ScanCounters& found) {
   return Text::FoundNothing;
 }
 
+Text FindingOfStatus(const ScanStatisticsRecord& record, const DetectedItemList& items,
+                     bool reportOnly) {
+  if (record.infected > 0) return reportOnly ? Text::FoundMalware : Text::FoundMalwareHandled;
+  ScanCounters found;
+  found.CoverItems(items);
+  return FindingOfStoppedScan(found);
+}
+
 bool IsSpywareScan(uint32_t options) {
   return (options & ScanOption::kSpyware) != 0 && (options & ScanOption::kFixedDrives) == 0;
 }
@@ -78,12 +86,10 @@ ScanOutcome OutcomeOfStatus(const ScanStatisticsRecord& record, const DetectedIt
                             uint32_t taskVirusAction, bool stopped) {
   const bool reportOnly = taskVirusAction == kActionReportOnly;
   const bool choice = reportOnly && (record.infected > 0 || HasPendingVirus(items));
-  const Text ending = stopped ? Text::ScanStopped : Text::ScanFinished;
-  if (record.infected > 0) {
-    return {ending, reportOnly ? Text::FoundMalware : Text::FoundMalwareHandled, choice};
-  }
-  if (!stopped && record.endCode == kStatusFailed) return {Text::ScanFailed, {}, choice};
-  ScanCounters found;
-  found.CoverItems(items);
-  return {ending, FindingOfStoppedScan(found), choice};
+  const Text finding = FindingOfStatus(record, items, reportOnly);
+  if (stopped) return {Text::ScanStopped, finding, choice};
+  if (record.endCode != kStatusFailed) return {Text::ScanFinished, finding, choice};
+  // A scan that has failed cannot vouch that there is nothing.
+  if (finding == Text::FoundNothing) return {Text::ScanFailed, {}, choice};
+  return {Text::ScanFailed, finding, choice};
 }

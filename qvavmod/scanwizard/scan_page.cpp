@@ -66,6 +66,7 @@ bool CQAVStatisticsODSPage::ShowPage() {
 
 bool CQAVStatisticsODSPage::BringToFront() {
   if (Exists()) {
+    if (IsIconic(GetSafeHwnd()) != FALSE) ShowWindow(SW_RESTORE);
     BringWindowToTop(GetSafeHwnd());
     SetForegroundWindow(GetSafeHwnd());
   }

@@ -208,7 +208,7 @@ class CQAVStatisticsODSPage : public CDialog {
   void ShowCounterRows(bool show) const;
   void WriteCounts() const;
 
-  std::optional<ShellPaths> shlwapi;  // Only while it is usable.
+  std::optional<ShellPaths> shlwapiModule;  // Only while it is usable.
   ScanLayout layout;
   std::array<int, kRowPlaceCount> rowTops{};
 

@@ -15,7 +15,7 @@ constexpr UINT kRefreshIntervalMs = 33;
 // In the virus row's second label: the labels have not been set for any kind of scan.
 constexpr char kUnlabelledMarker[] = "<noloc>";
 
-CString JoinTargets(std::span<const CString> targets) {
+CString BuildTargetText(std::span<const CString> targets) {
   CString line;
   for (const CString& target : targets) {
     if (!line.IsEmpty()) line += ' ';
@@ -48,6 +48,8 @@ QvmaStatus CQAVStatisticsODSPage::OnScanTaskStarted(const ScanTaskStartRecord& r
   }
   ClearClosing();
   if (!Exists() || actionTaskRunning || record.options == ScanOption::kItemAction) return QVMA_OK;
+  // The scan's rows would be drawn over the step that the user has gone on to.
+  if (wizardStep != STEP_SCAN) return QVMA_OK;
 
   ApplyLayout(LayOutTask(layout, record.options, ReadScanSettings(record.options)));
   if (record.options != 0) taskVirusAction = VirusActionOf(record.options);
@@ -155,7 +157,7 @@ void CQAVStatisticsODSPage::ShowTargetList(std::span<const CString> targets, uin
   if (count > 1) {
     CompactTargetList(IDC_SCAN_TARGET, targets, count);
   } else {
-    SetDlgItemPath(IDC_SCAN_TARGET, CString(CutToBytes(JoinTargets(targets), MAX_PATH - 1)));
+    SetDlgItemPath(IDC_SCAN_TARGET, CString(CutToBytes(BuildTargetText(targets), MAX_PATH - 1)));
   }
 }
 

@@ -229,10 +229,14 @@ TEST_CASE_FIXTURE(Commands, "there is one spyware page, and none for a request t
 
   service.AnswerAsUsual();
   Give({.type = kSpyware});
-  Give({.type = kSpyware});
   NextRequest();
+  HWND page = test::WaitForWindowHolding(IDC_SCAN_STATUS);
+  SendMessageA(page, WM_SYSCOMMAND, SC_MINIMIZE, 0);
+  REQUIRE(IsIconic(page));
+  Give({.type = kSpyware});
   CheckNothingWasSent();
   CHECK(test::VisibleWindows().size() == 1);
+  CHECK_FALSE(IsIconic(page));
 }
 
 TEST_CASE_FIXTURE(Commands, "a caller's identity is taken on only when its token can be had") {

@@ -237,7 +237,7 @@ TEST_CASE_FIXTURE(ScriptedScan, "a scan ends with the right words, and the choic
        "The scan is complete. No malware was found.",
        false},
       {{started, virus, totals, finished(kFullCheck, kEndCompleted)},
-       "The scan is complete. Malware was found and has not been cleaned.",
+       "The scan is complete. Malware was found and may still be on the computer.",
        true},
       {{started, virus, totals, finished(kHardDisks | kDelete, kEndCompleted)},
        "The scan is complete. Malware was found. The report shows what was done with it.",
@@ -256,12 +256,17 @@ TEST_CASE_FIXTURE(ScriptedScan, "a scan ends with the right words, and the choic
       {{info, status(0)}, "The scan is complete. No malware was found.", false},
       {{info, status(0, kStatusFailed)}, "The scan could not be completed.", false},
       {{info, virus, status(1)},
-       "The scan is complete. Malware was found and has not been cleaned.",
+       "The scan is complete. Malware was found and may still be on the computer.",
        true},
       {{info, virus, status(0)},
-       "The scan is complete. Malware was found and has not been cleaned.",
+       "The scan is complete. Malware was found and may still be on the computer.",
        true},
-      {{info, virus, status(0, kStatusFailed)}, "The scan could not be completed.", true},
+      {{info, virus, status(1, kStatusFailed)},
+       "The scan could not be completed. Malware was found and may still be on the computer.",
+       true},
+      {{info, virus, status(0, kStatusFailed)},
+       "The scan could not be completed. Malware was found and may still be on the computer.",
+       true},
       {{Encode(TaskInfo{.virusAction = ACTION_DELETE}), virus, status(1)},
        "The scan is complete. Malware was found. The report shows what was done with it.",
        false},
@@ -294,25 +299,28 @@ TEST_CASE_FIXTURE(ScriptedScan, "a stopped scan still tells what it found") {
   service.Tell(Statistics{.infected = 1});
   End(ScanFinished{.status = kEndCancelled});
   CHECK(test::TextOf(page, IDC_SCAN_STATUS) ==
-        "The scan was stopped. Malware was found and has not been cleaned.");
+        "The scan was stopped. Malware was found and may still be on the computer.");
   CHECK(test::TextOf(page, IDC_SCAN_VIRUS_COUNT) == "1");
   CHECK(test::TextOf(page, IDC_SCAN_SCANNED_COUNT) == "12");
   CHECK(CanClose());
 
   ClosePage();
-  test::WaitForMessage(service, MSG_SCAN_RESULTS_CLOSED);
+  CHECK(test::WaitForMessage(service, MSG_SCAN_RESULTS_CLOSED).data ==
+        Words({16, kDefaultTask, 0, 0}));
   CHECK(service.Count(MSG_CANCEL_SCAN) == 1);
 }
 
 TEST_CASE_FIXTURE(ScriptedScan, "a page closed in mid-scan stops its task and goes at the end") {
   Open(TaskInfo{});
+  // The service keeps nothing of what it reports outside a task's message.
+  service.Tell(Infection{.id = MSG_INFECTION_FOUND});
   SendMessageA(page, WM_CLOSE, 0, 0);
   CHECK(test::WaitForMessage(service, MSG_STOP_SCAN_TASK).data == Bytes{7, 0, 0, 0});
   CHECK(IsWindowVisible(page));
 
   service.Tell(Statistics{.id = MSG_SCAN_STATUS});
   CHECK(test::WaitUntilDestroyed(page));
-  test::WaitForMessage(service, MSG_SCAN_PAGE_CLOSED);
+  CHECK(test::WaitForMessage(service, MSG_SCAN_PAGE_CLOSED).data == Words({kDefaultTask, 1}));
   CHECK(service.Count(MSG_SCAN_RESULTS_CLOSED) == 0);
 }
 
@@ -338,6 +346,19 @@ TEST_CASE_FIXTURE(ScriptedScan, "a stop that has no effect leaves the page usabl
     test::Click(page, IDCANCEL);
     test::WaitForMessage(service, MSG_CANCEL_SCAN, 2);
   }
+}
+
+TEST_CASE_FIXTURE(ScriptedScan, "a task that is announced again does not draw over the wizard") {
+  Open(TaskStarted{});
+  service.Tell(Infection{});
+  End(ScanFinished{});
+  test::Click(page, IDC_SCAN_CHOICE_ITEM_BY_ITEM);
+  test::Click(page, IDC_SCAN_NEXT);
+  REQUIRE(test::IsShown(page, IDC_SCAN_LIST));
+
+  Open(TaskStarted{});
+  CHECK(Rows() == "");
+  CHECK(test::IsEnabled(page, IDC_SCAN_STEP_2));
 }
 
 TEST_CASE_FIXTURE(ScriptedScan, "Show Report asks for the report and opens it") {
