@@ -109,7 +109,8 @@ bool QVMPropertiesDialog::AddPolicyTableRow(const CString& text1, const CString&
 void QVMPropertiesDialog::SaveStatisticsToPolicy(const CQAVStatisticsODSPage& page) {
   const auto write = [this, counters = page.counters] {
     for (const auto& [policy, counter] : kStatistics) {
-      WritePolicy(policy, static_cast<int>(counters.*counter));
+      // A silent policy manager would keep the module running for one time-out after another.
+      if (!WritePolicy(policy, static_cast<int>(counters.*counter)) && shuttingDown) return;
     }
   };
   if (!QueuePolicyJob(write)) write();

@@ -192,6 +192,23 @@ TEST_CASE_FIXTURE(LinkedPlugin,
   }
 }
 
+TEST_CASE_FIXTURE(LinkedPlugin, "after shut-down has begun, one failed write ends the statistics") {
+  Start();
+  const CQAVStatisticsODSPage page(nullptr);
+  std::optional<int> writes;
+  const test::BusLog log([&](const test::SentMessage& message) {
+    if (message.id == standin::MSG_CONSOLE_MENU_REMOVE_ITEM && !writes) {
+      writes = 0;
+      plugin.SaveStatisticsToPolicy(page);
+    }
+    if (message.id != standin::MSG_POLICY_SET || !writes) return QVMA_OK;
+    ++*writes;
+    return QVMA_E_TIMEOUT;
+  });
+  REQUIRE(plugin.Shutdown());
+  CHECK(writes == 1);
+}
+
 TEST_CASE_FIXTURE(LinkedPlugin, "the small requests to the service, byte for byte") {
   CHECK_FALSE(plugin.PingService());
   CHECK(plugin.SendCancelScan(7) == QVMA_E_NOT_REGISTERED);
