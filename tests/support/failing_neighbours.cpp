@@ -185,10 +185,7 @@ FailureFigures FailAtEachPlace(ModuleHost& host, Road road, Failure failure, Pla
       FAIL_CHECK(Format("%s, %s at place %u: %s", NameOf(road), NameOf(failure), place, fault));
     }
     // The module may still wait for an answer about a file that the next walk will name again.
-    if (!walk.atEnd) {
-      host.Stop();
-      host.Start();
-    }
+    if (!walk.atEnd) StartAfresh(host);
     if (!walk.struck || walk.stuck) break;
   }
   return figures;

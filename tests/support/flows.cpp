@@ -104,6 +104,14 @@ bool WaitUntilQuiet(ModuleHost& host) {
   return true;
 }
 
+void StartAfresh(ModuleHost& host) {
+  host.Stop();
+  host.policy.SetDatabaseAge(0);
+  host.Start();
+  // The first check of the definitions' age follows the start.
+  static_cast<void>(WaitUntilQuiet(host));
+}
+
 Flow::Flow(ModuleHost& host, Road road) : host(host) {
   EmptyFolder(host.samplesFolder);
   EmptyFolder(host.service.QuarantineFolder());

@@ -33,6 +33,9 @@ inline constexpr std::array kRoads = {Road::Scan,  Road::FolderScan, Road::Wizar
 // window is open then.
 [[nodiscard]] bool WaitUntilQuiet(ModuleHost& host);
 
+// Stops and starts the module, without the update reminder that an unfinished update would bring.
+void StartAfresh(ModuleHost& host);
+
 class Flow {
  public:
   // Lays out the road's samples in place of all others. The service must be idle.

@@ -86,7 +86,7 @@ CString GoToRandomPoint(ModuleHost& host, std::mt19937& random) {
   return point;
 }
 
-void Expect(bool holds, const CString& point, const char* fault, UnloadFigures& figures) {
+void Expect(bool holds, const CString& point, const CString& fault, UnloadFigures& figures) {
   if (holds) return;
   ++figures.faults;
   FAIL_CHECK(Format("unloaded at %s: %s", point, fault));
@@ -165,9 +165,10 @@ UnloadFigures UnloadAmongSilentPeers(ModuleHost& host, Road road, size_t steps,
   // The answer to a ping comes behind all that had piled up.
   for (standin::BusPeer* peer : peers) host.client.Send(peer->Oid(), {standin::MSG_PING});
   REQUIRE(WaitUntil([&] { return host.service.IsIdle(); }));
+  StartAfresh(host);
   Flow again(host, road);
-  host.Start();
-  Expect(again.Run() && again.IsComplete(), point, "it does not work afterwards", figures);
+  const bool works = again.Run() && again.IsComplete();
+  Expect(works, point, Format("the next walk ends after step %u", again.StepsTaken()), figures);
   host.Unload();
   ExpectPeersTold(host, point, figures);
   return figures;
