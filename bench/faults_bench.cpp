@@ -1,5 +1,5 @@
 // The long runs among failing neighbours, of unloading and for leaks. They are cut into cases that
-// each end within the time limit, also under emulation.
+// run side by side.
 
 #include <doctest/doctest.h>
 
@@ -48,9 +48,6 @@ void UnloadOften(uint32_t seed) {
   const test::UnloadFigures figures = test::UnloadAtRandom(host, seed, kUnloadsPerCase);
   test::ReportRatio(Format("seed %u: faults / %d unloads", seed, kUnloadsPerCase),
                     static_cast<double>(figures.faults) / kUnloadsPerCase, Better::Lower, 0, 0);
-  INFO(figures.slowestPoint);
-  test::ReportRatio(Format("seed %u: longest unload / one second", seed), figures.longestSeconds,
-                    Better::Lower, 1, 0.5);
 }
 
 void LookForLeaks(const char* name, std::span<const Road> roads, int rounds) {
@@ -63,6 +60,17 @@ void LookForLeaks(const char* name, std::span<const Road> roads, int rounds) {
 }
 
 }  // namespace
+
+TEST_CASE("the time of an unload") {
+  constexpr int kUnloads = 60;
+  test::ModuleHost host;
+  const test::UnloadFigures figures = test::UnloadAtRandom(host, /*seed=*/1, kUnloads);
+  INFO(figures.slowestPoint);
+  test::ReportRatio(Format("longest of %d unloads / one second", kUnloads), figures.longestSeconds,
+                    Better::Lower, 1, 0.5);
+}
+
+TEST_SUITE_BEGIN("long");
 
 TEST_CASE("failing neighbours of a scan") { FailEverywhere(Road::Scan); }
 TEST_CASE("failing neighbours of an alert") { FailEverywhere(Road::Alert); }
@@ -116,3 +124,5 @@ TEST_CASE("leaks of alerts") {
 TEST_CASE("leaks of wizard walks and updates") {
   LookForLeaks("20 wizard walks and updates", std::array{Road::Wizard, Road::Update}, 20);
 }
+
+TEST_SUITE_END();

@@ -5,7 +5,7 @@
 #include "tests/support/interleavings.h"
 #include "tests/support/ratio.h"
 
-TEST_CASE("interleavings") {
+TEST_CASE("interleavings" * doctest::test_suite("long")) {
   constexpr uint32_t kFirstSeed = 100;
   constexpr uint32_t kSeeds = 4;
   constexpr size_t kSteps = 300;

@@ -41,21 +41,35 @@ command_run() {
   fi
 }
 
-# run_cases tour|bench [PATTERN]: runs the program's cases one after another, each in its own
-# process, and fails when one of them does.
+# run_case COMMAND... TITLE OUTPUT NUMBER
+run_case() {
+  local title=${*: -3:1} output=${*: -2:1} number=${*: -1}
+  say "$title"
+  if "${@:1:$#-3}" --first="$number" --last="$number" --minimal >"$output"; then
+    touch "$output.passed"
+  fi
+}
+export -f run_case say
+
+# run_cases tour|bench WIDTH OPTION...: runs the cases that the options pick, each in its own
+# process and at most WIDTH at a time, and prints their output in order. Adds to CASES_RUN and
+# CASES_FAILED.
 run_cases() {
-  local program=("$ROOT/scripts/in-pool" "W:/release/$1.exe" "--test-case=*${2:-}*" --no-colors)
-  local listing names name number=0 output failed=0
+  local program=("$ROOT/scripts/in-pool" "W:/release/$1.exe" --no-colors "${@:3}")
+  local listing names number outputs
   listing=$("${program[@]}" --list-test-cases) || die "$1.exe does not start: $listing"
   mapfile -t names < <(grep -vE '^(\[doctest\]|=====)' <<<"$listing")
-  ((${#names[@]})) || die "no case of the $1 matches '${2:-}'"
-  for name in "${names[@]}"; do
-    ((++number))
-    say "$1: $name"
-    output=$("${program[@]}" --first=$number --last=$number --minimal) || failed=1
-    [[ -z $output ]] || echo "$output"
+  grow_pool $((${#names[@]} < $2 ? ${#names[@]} : $2))
+  outputs=$(mktemp -d "$QV_POOL/outputs.XXXXXX")
+
+  for ((number = 1; number <= ${#names[@]}; ++number)); do
+    printf '%s\0' "$1: ${names[number - 1]}" "$outputs/$number" "$number"
+  done | xargs -0 -r -n 3 -P "$2" bash -c 'run_case "$@"' run_case "${program[@]}"
+  for ((number = 1; number <= ${#names[@]}; ++number)); do
+    cat "$outputs/$number"
+    [[ -f $outputs/$number.passed ]] || CASES_FAILED=$((CASES_FAILED + 1))
   done
-  return $failed
+  CASES_RUN=$((CASES_RUN + ${#names[@]}))
 }
 
 # prepare_cases tour|bench
@@ -64,19 +78,31 @@ prepare_cases() {
   build_targets release "$1"
   begin_session
   grow_pool 1
+  CASES_RUN=0
+  CASES_FAILED=0
+}
+
+# judge_cases tour|bench
+judge_cases() {
+  ((CASES_RUN > 0)) || die "no case of the $1 matches"
+  ((CASES_FAILED == 0)) || die "$CASES_FAILED of $CASES_RUN cases of the $1 failed"
 }
 
 command_tour() {
   prepare_cases tour
   (($#)) || rm -f "$BUILD"/tour/*.png
-  run_cases tour "$@" || die "the tour failed"
+  run_cases tour "$JOBS" "--test-case=*${1:-}*"
+  judge_cases tour
   say "the screenshots are in build/tour/"
 }
 
+# What measures time has the machine to itself. The long runs only count, and go side by side.
 command_bench() {
-  local log=$BUILD/bench.log status=0
+  local log=$BUILD/bench.log cases="--test-case=*${1:-}*"
+  export QV_TEST_TIMEOUT=${QV_TEST_TIMEOUT:-1800}
   prepare_cases bench
-  QV_TEST_TIMEOUT=${QV_TEST_TIMEOUT:-600} run_cases bench "$@" >"$log" || status=$?
+  run_cases bench 1 "$cases" --test-suite-exclude=long >"$log"
+  run_cases bench "$JOBS" "$cases" --test-suite=long >>"$log"
   awk -F '\t' -f "$ROOT/scripts/bench_table.awk" "$log"
-  return $status
+  judge_cases bench
 }
