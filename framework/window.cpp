@@ -185,10 +185,6 @@ void Window::Update() const {
   if (Exists()) UpdateWindow(handle);
 }
 
-void Window::Redraw() const {
-  if (Exists()) RedrawWindow(handle, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW);
-}
-
 void Window::RedrawWithBackground() const {
   const Window parent = GetParent();
   if (!IsVisible() || !parent.Exists()) return;

@@ -68,9 +68,7 @@ class Window {
   // For a transparent control, whose old text goes away only when what lies under it is painted.
   void InvalidateWithBackground() const;
   void Update() const;
-  // Invalidates, erases and paints at once.
-  void Redraw() const;
-  // The same for a control among overlapping ones, which must be painted in their order.
+  // Paints at once a control among overlapping ones, which must be painted in their order.
   void RedrawWithBackground() const;
 
   void DestroyWindow() const;

@@ -195,8 +195,10 @@ TEST_CASE("the web links lead to the maker's pages, whatever the threat is calle
       dialog.Follow(IDC_PROPERTIES_INFECTION_LINK) ==
       Texts{"https://www.quorvane.example/threats/search?name=A%26b%3D%25s%20%22c%22%23%2F..%2A"});
 
-  dialog.GetDlgItem(IDC_PROPERTIES_REASON).Redraw();
-  test::MoveMouse(dialog.GetDlgItem(IDC_PROPERTIES_REASON).GetSafeHwnd(), {5, 5});
+  const Window reason = dialog.GetDlgItem(IDC_PROPERTIES_REASON);
+  reason.Invalidate();
+  reason.Update();
+  test::MoveMouse(reason.GetSafeHwnd(), {5, 5});
   CHECK(dialog.Follow(IDC_PROPERTIES_REASON) ==
         Texts{"https://support.quorvane.example/swe/home/virusproblem/sample/"});
 }

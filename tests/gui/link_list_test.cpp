@@ -106,7 +106,8 @@ TEST_CASE_FIXTURE(LinkDialog<CWrappingLinkList>, "only a click on the link's wor
   CHECK(shell.Requests().empty());
 
   links.SetTitle("Some plain words, %1.");
-  links.Redraw();
+  links.Invalidate();
+  links.Update();
   ClickAt(FindLink());
   REQUIRE(shell.Requests().size() == 1);
   CHECK(shell.Requests()[0].target == "viewer.exe");

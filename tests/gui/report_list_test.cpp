@@ -212,7 +212,8 @@ TEST_CASE_FIXTURE(Fixture, "report list: the selection moves on whole") {
   Fill({{"a", "", ""}, {"b", "", ""}});
   SetFocus(list.GetSafeHwnd());
   list.SelectRow(0, true);
-  list.Redraw();
+  list.Invalidate();
+  list.Update();
   list.SelectRow(1, true);
   const test::Picture picture = Look();
   const COLORREF highlight = GetSysColor(COLOR_HIGHLIGHT);
@@ -393,7 +394,8 @@ TEST_CASE_FIXTURE(Fixture, "report list: a text that does not fit has a tooltip,
   CHECK(request.hinst == nullptr);
 
   list.Send(LVM_SETCOLUMNWIDTH, 1, 600);
-  list.Redraw();
+  list.Invalidate();
+  list.Update();
   CHECK(list.Send(WM_NOTIFY, 1, &request) == FALSE);
 }
 
