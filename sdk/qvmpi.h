@@ -30,7 +30,8 @@ int __cdecl QVMPI_HasPropertyDialog(void);
 // Begins start-up, which goes on in the background. Returns 0 or QVMPI_E_CANNOT_CREATE. Ordinal 5.
 int __cdecl QVMPI_Initialize(void);
 
-// Returns 0 when there is no window to show, else 1. Ordinal 6.
+// Shows the updates page. Returns 0 while the module is not initialised or its sheet is being made,
+// else 1: also, with nothing shown, before start-up has got that far. Ordinal 6.
 int __cdecl QVMPI_ShowPropertyDialog(void);
 
 // The library may be unloaded once this has returned. Ordinal 7.
