@@ -17,10 +17,6 @@ constexpr AlertChoice kSpywareQuarantine{AlertRadio::First, Text::ActionQuaranti
 constexpr AlertChoice kSpywareQuarantineBest{AlertRadio::First, Text::AlertQuarantineRecommended};
 constexpr AlertChoice kExclude{kExcludeRadio, Text::AlertExclude};
 
-bool Allows(const DetectedItem& item, uint32_t actions) {
-  return (item.allowedActions & actions) != 0;
-}
-
 // The first is the preselected one.
 AlertChoices Recommend(std::vector<AlertChoice> slots) {
   const AlertRadio first = slots.front().radio;
@@ -38,7 +34,7 @@ AlertChoices GetSpywareChoices(const DetectedItem& item) {
 AlertChoices GetVirusChoices(const DetectedItem& item, bool quarantineEnabled) {
   using namespace ActionFlag;
   const bool quarantine = quarantineEnabled && Allows(item, kAllowQuarantine);
-  const bool disinfect = Allows(item, kAllowDisinfect) && !IsDisinfectionImpossible(item);
+  const bool disinfect = MayDisinfect(item);
   const uint32_t preset = item.actionFlags & kPresetMask;
   const bool quarantineFirst = quarantine && preset == kPresetQuarantine;
   const bool deleteFirst = preset == kPresetDelete && Allows(item, kAllowDelete);

@@ -34,8 +34,9 @@ AlertResult DescribeVirusSuccess(const DetectedItem& item) {
 
 AlertResult DescribeVirusFailure(const DetectedItem& item) {
   AlertResult result{{VirusFailureReason(item)}, kBad};
-  if (const std::optional<Text> instead = FindDoneInstead(item))
+  if (const std::optional<Text> instead = FindDoneInstead(item)) {
     result.sentences.push_back(*instead);
+  }
   return result;
 }
 

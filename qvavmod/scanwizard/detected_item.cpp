@@ -1,5 +1,6 @@
 #include "qvavmod/scanwizard/detected_item.h"
 
+#include "framework/format.h"
 #include "framework/win32.h"
 
 namespace {
@@ -60,6 +61,12 @@ bool IsRiskware(const RawBlock& raw) {
 bool IsSuspectedItem(const DetectedItem& item) {
   return (item.actionFlags & ActionFlag::kSuspected) != 0 &&
          (item.itemFlags & ItemFlag::kHidden) != 0;
+}
+
+bool Allows(const DetectedItem& item, uint32_t flags) { return (item.allowedActions & flags) != 0; }
+
+bool MayDisinfect(const DetectedItem& item) {
+  return Allows(item, ActionFlag::kAllowDisinfect) && !IsDisinfectionImpossible(item);
 }
 
 bool IsActionImpossible(const DetectedItem& item) {
@@ -123,6 +130,12 @@ void TakeOverAnswer(DetectedItem& item, const DetectedItem& answer) {
   }
   item.result = answer.result;
   item.raw.Set(RawBlock::Word::Handled, answer.raw.Get(RawBlock::Word::Handled));
+}
+
+std::optional<CString> DescribeScore(const DetectedItem& item) {
+  const auto score = static_cast<int32_t>(item.raw.Get(RawBlock::Word::Score));
+  if (score == kNoScore) return std::nullopt;
+  return Format("%ld/10", score);
 }
 
 Text ActionLabel(uint32_t action) {

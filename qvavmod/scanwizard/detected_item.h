@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 
 #include "framework/cstring.h"
 #include "qvavmod/bus/scan_records.h"
@@ -115,6 +116,10 @@ enum class ItemKind { Virus, Spyware, Riskware, Suspected };
 [[nodiscard]] bool IsSpywareType(const DetectedItem& item);
 [[nodiscard]] bool IsRiskware(const RawBlock& raw);
 [[nodiscard]] bool IsSuspectedItem(const DetectedItem& item);
+// Any of the `ActionFlag::kAllow...` bits in `flags`.
+[[nodiscard]] bool Allows(const DetectedItem& item, uint32_t flags);
+// It is allowed, and the object is of a kind that can be disinfected.
+[[nodiscard]] bool MayDisinfect(const DetectedItem& item);
 [[nodiscard]] bool IsActionImpossible(const DetectedItem& item);
 [[nodiscard]] bool IsDisinfectionImpossible(const DetectedItem& item);
 [[nodiscard]] bool IsDriveItem(const DetectedItem& item);
@@ -134,6 +139,8 @@ enum class ItemKind { Virus, Spyware, Riskware, Suspected };
 // The item is done afterwards. A spyware-type item that has failed stays so.
 void TakeOverAnswer(DetectedItem& item, const DetectedItem& answer);
 
+// Such as "7/10". Nothing for a spyware-type item that has no score.
+[[nodiscard]] std::optional<CString> DescribeScore(const DetectedItem& item);
 [[nodiscard]] Text ActionLabel(uint32_t action);
 // Why the action on a spyware-type item failed.
 [[nodiscard]] Text FailureReason(uint32_t errorCode);

@@ -56,13 +56,11 @@ uint32_t ProposeForVirus(const DetectedItem& item) {
 }
 
 bool IsAllowedForVirus(const DetectedItem& item, uint32_t action) {
-  const auto allows = [&item](uint32_t flag) { return (item.allowedActions & flag) != 0; };
   switch (action) {
-    case ACTION_DISINFECT:
-      return allows(ActionFlag::kAllowDisinfect) && !IsDisinfectionImpossible(item);
-    case ACTION_DELETE: return allows(ActionFlag::kAllowDelete);
-    case ACTION_RENAME: return allows(ActionFlag::kAllowRename);
-    case ACTION_QUARANTINE: return allows(ActionFlag::kAllowQuarantine);
+    case ACTION_DISINFECT: return MayDisinfect(item);
+    case ACTION_DELETE: return Allows(item, ActionFlag::kAllowDelete);
+    case ACTION_RENAME: return Allows(item, ActionFlag::kAllowRename);
+    case ACTION_QUARANTINE: return Allows(item, ActionFlag::kAllowQuarantine);
     case ACTION_EXCLUDE: return IsSuspectedItem(item);
     default: return false;
   }

@@ -38,8 +38,7 @@ ItemDetails DescribeSpyware(const DetectedItem& item, const CString& name, const
   details.infectionName = name;
   details.typeText = type;
   details.typeKey = item.raw.Get(RawBlock::Field::Type);
-  const auto score = static_cast<int32_t>(item.raw.Get(RawBlock::Word::Score));
-  details.scoreText = score == kNoScore ? CString(kBlankScore) : Format("%ld/10", score);
+  details.scoreText = DescribeScore(item).value_or(kBlankScore);
   details.noAction = HasSpywareFlag(item, SpywareFlag::kNoAction);
   return details;
 }

@@ -2,6 +2,7 @@
 
 #include "framework/library.h"
 #include "qvavmod/core/plugin.h"
+#include "qvavmod/gui/bitmap_static.h"
 #include "qvavmod/gui/font_scale.h"
 #include "qvavmod/resources/resource_ids.h"
 #include "qvavmod/scanwizard/item_rows.h"
@@ -11,13 +12,12 @@ namespace {
 
 constexpr int kImageSize = 11;
 constexpr int kImageGrowth = 4;
-constexpr COLORREF kImageKeyColour = RGB(255, 0, 255);
 
 CImageList LoadRowImages() {
   CImageList images(
       ImageList_Create(kImageSize, kImageSize, ILC_COLOR32 | ILC_MASK, 0, kImageGrowth));
   const CBitmap bitmap(LoadBitmapA(GetOwnModule(), MAKEINTRESOURCEA(IDB_ROW_IMAGES)));
-  if (images && bitmap) ImageList_AddMasked(images.Get(), bitmap.Get(), kImageKeyColour);
+  if (images && bitmap) ImageList_AddMasked(images.Get(), bitmap.Get(), kMagentaKey);
   return images;
 }
 
