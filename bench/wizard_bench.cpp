@@ -36,10 +36,10 @@ std::vector<double> TimePhase(size_t actions, size_t stretch) {
     if (!request) return;
     starts.push_back(watch.Seconds());
     const uint32_t task = kFirstActionTask + starts.size();
-    host.service.Tell(TaskStarted{task, kItemAction});
+    host.AnnounceAction(task);
     host.service.Tell(
         Infection{.task = task, .path = request->targets.front(), .result = RESULT_DISINFECTED});
-    host.service.Tell(ScanFinished{.task = task, .options = kItemAction});
+    host.EndAction(task);
   });
   wizard.StartItemByItem();
   wizard.Next();

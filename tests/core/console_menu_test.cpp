@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
-#include "tests/core/pretence.h"
 #include "tests/support/module_host.h"
+#include "tests/support/pretence.h"
 #include "tests/support/wait.h"
 
 using namespace standin;

@@ -7,17 +7,14 @@
 #include "qvavmod/application.h"
 #include "qvavmod/core/file_tests.h"
 #include "qvavmod/core/help.h"
+#include "standins/services/installation.h"
 #include "tests/support/printing.h"
 #include "tests/support/private_registry.h"
 #include "tests/support/shell_spy.h"
 #include "tests/support/temp_folder.h"
 
-namespace {
-
-constexpr char kAntiVirusKey[] = R"(SOFTWARE\Vantrell\Quorvane\Anti-Virus)";
-constexpr char kGuiKey[] = R"(SOFTWARE\Vantrell\Quorvane\Quorvane GUI)";
-
-}  // namespace
+using standin::kAntiVirusKey;
+using standin::kGuiKey;
 
 TEST_CASE("an installation folder is given whole and terminated, or not at all") {
   const test::PrivateRegistry registry;

@@ -193,7 +193,7 @@ TEST_CASE_FIXTURE(Pages, "a request that cannot go out leaves no mark") {
 
   service.AnswerAsUsual();
   REQUIRE(Delete(1, 1));
-  service.Tell(TaskStarted{10, kItemAction});
+  AnnounceAction(10);
   CHECK(Items(1)[0].actionTaskId == 0);
   CHECK(Items(1)[1].actionTaskId == 10);
 }
@@ -204,14 +204,14 @@ TEST_CASE_FIXTURE(Pages, "a task that a request given up may have started waits 
   CHECK_FALSE(Delete(1, 0));
   service.AnswerAsUsual();
   REQUIRE(Delete(1, 1));
-  service.Tell(TaskStarted{10, kItemAction});
+  AnnounceAction(10);
   service.Tell(standin::ActionStatus{10, ERROR_ACCESS_DENIED});
   service.Tell(ScanFinished{10, kItemAction});
   CHECK(IsWaiting(1));
 
   size_t failed = 0;
   SUBCASE("a further task shows that it was the earlier one's") {
-    service.Tell(TaskStarted{11, kItemAction});
+    AnnounceAction(11);
     CHECK(Items(1)[1].actionTaskId == 11);
     CHECK(IsWaiting(1));
   }
@@ -236,8 +236,8 @@ TEST_CASE_FIXTURE(Pages, "answers reach the item that was asked for, among names
   Scan(2, {"same"});
   REQUIRE(Delete(1, 1));
   REQUIRE(Delete(2, 0));
-  service.Tell(TaskStarted{10, kItemAction});
-  service.Tell(TaskStarted{11, kItemAction});
+  AnnounceAction(10);
+  AnnounceAction(11);
   service.Tell(standin::ActionStatus{11, ERROR_ACCESS_DENIED});
   service.Tell(ScanFinished{11, kItemAction});
   CHECK(Items(2)[0].result == RESULT_NOT_CHANGED);
@@ -253,11 +253,11 @@ TEST_CASE_FIXTURE(Pages, "answers reach the item that was asked for, among names
 TEST_CASE_FIXTURE(Pages, "the end of an earlier action does not end the wait for the next") {
   Scan(1, {"a", "b"});
   REQUIRE(Delete(1, 0));
-  service.Tell(TaskStarted{10, kItemAction});
+  AnnounceAction(10);
   REQUIRE(Delete(1, 1));
   for (int repeat = 0; repeat < 2; ++repeat) service.Tell(ScanFinished{10, kItemAction});
   CHECK(IsWaiting(1));
-  service.Tell(TaskStarted{11, kItemAction});
+  AnnounceAction(11);
   service.Tell(standin::Statistics{.id = standin::MSG_SCAN_STATUS, .task = 11});
   CHECK_FALSE(IsWaiting(1));
 }
@@ -271,7 +271,7 @@ TEST_CASE_FIXTURE(Pages, "the action of a page that has gone is not taken for an
     plugin.RemoveScanPage(plugin.GetPageOfTask(1));
     plugin.OpenFreeScanPage();
   });
-  service.Tell(TaskStarted{10, kItemAction});
+  AnnounceAction(10);
   service.Tell(standin::ActionStatus{10, ERROR_CANCELLED});
   service.Tell(ScanFinished{10, kItemAction});
   CHECK(IsWaiting(2));
@@ -282,7 +282,7 @@ TEST_CASE_FIXTURE(Pages, "the action of a page that has gone is not taken for an
 TEST_CASE_FIXTURE(Pages, "a report that answers nothing is a new detection") {
   Scan(1, {"a"});
   REQUIRE(Delete(1, 0));
-  service.Tell(TaskStarted{10, kItemAction});
+  AnnounceAction(10);
   service.Tell(Infection{.task = 1, .path = "late"});
   service.Tell(standin::Spyware{.task = 1});
   const std::vector<DetectedItem> items = Items(1);

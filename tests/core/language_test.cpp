@@ -8,18 +8,19 @@
 #include "qvavmod/bus/qvpm_client.h"
 #include "qvavmod/gui/resource_handler.h"
 #include "qvavmod/texts.h"
+#include "standins/services/installation.h"
 #include "standins/services/policy_manager.h"
 #include "tests/bus/bus_fixture.h"
-#include "tests/support/import_patch.h"
+#include "tests/support/pretence.h"
 #include "tests/support/printing.h"
 #include "tests/support/private_registry.h"
 #include "tests/support/temp_folder.h"
 
 namespace {
 
-constexpr char kProductKey[] = R"(SOFTWARE\Vantrell\Quorvane)";
-constexpr char kGuiKey[] = R"(SOFTWARE\Vantrell\Quorvane\Quorvane GUI)";
-constexpr char kLocalizationKey[] = R"(SOFTWARE\Vantrell\Quorvane\Localization)";
+using standin::kGuiKey;
+using standin::kLocalizationKey;
+using standin::kProductKey;
 
 struct Installed {
   void AddLanguage(const CString& name) const {
@@ -31,8 +32,6 @@ struct Installed {
   test::PrivateRegistry registry;
   test::TempFolder folder;
 };
-
-HMODULE WINAPI LoadNothing(const char*) { return nullptr; }
 
 }  // namespace
 
@@ -55,7 +54,7 @@ TEST_CASE_FIXTURE(Installed, "with no folder in the registry the language lies b
 }
 
 TEST_CASE_FIXTURE(Installed, "without the localisation loader texts are empty") {
-  const test::ImportPatch missing("LoadLibraryA", LoadNothing);
+  const test::PretendNoLibraries missing;
   registry.SetText(kProductKey, "Other", "");
   CHECK_FALSE(RegisterWithoutPolicy());
   CHECK(LoadText(Text::ButtonOk) == "");

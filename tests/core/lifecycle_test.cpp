@@ -4,10 +4,10 @@
 
 #include "framework/mailbox.h"
 #include "framework/scope_guard.h"
-#include "tests/core/pretence.h"
 #include "tests/support/bus_log.h"
 #include "tests/support/leaks.h"
 #include "tests/support/module_host.h"
+#include "tests/support/pretence.h"
 #include "tests/support/wait.h"
 #include "tests/support/window_finder.h"
 

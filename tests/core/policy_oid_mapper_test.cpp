@@ -4,12 +4,13 @@
 
 #include "qvavmod/bus/qvma_module.h"
 #include "qvavmod/bus/qvpm_client.h"
-#include "tests/support/import_patch.h"
+#include "tests/support/pretence.h"
 #include "tests/support/product.h"
+#include "tests/support/sample_texts.h"
 
 namespace {
 
-CString Oid(const char* arcs) { return Format("1.3.6.1.4.1.6627.%s", arcs); }
+using test::Oid;
 
 struct Mapping : test::Product {
   Mapping() {
@@ -32,8 +33,6 @@ struct Mapping : test::Product {
   QvmaModuleHandle module = 0;
   CPolicyOidMapper mapper;
 };
-
-DWORD WINAPI Windows98Version() { return 0xC0000A04; }
 
 }  // namespace
 
@@ -100,7 +99,7 @@ TEST_CASE_FIXTURE(Mapping, "the flavour comes from the registry, or else from po
   }
 
   SetProductOid("31");
-  const test::ImportPatch windows98("GetVersion", Windows98Version);
+  const test::PretendWindows98 windows98;
   mapper.DetectProduct(module);
   CHECK(mapper.GetFlavour() == ProductFlavour::Standard);
 }

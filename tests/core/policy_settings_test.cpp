@@ -2,21 +2,17 @@
 
 #include "qvavmod/core/policy_values.h"
 #include "qvavmod/scanwizard/scan_page.h"
-#include "tests/core/pretence.h"
 #include "tests/support/bus_log.h"
 #include "tests/support/linked_plugin.h"
+#include "tests/support/pretence.h"
+#include "tests/support/sample_texts.h"
 
 using standin::PolicyValue;
 using standin::Words;
 using test::LinkedPlugin;
+using test::Oid;
 using Plugin = QVMPropertiesDialog;
 using Rows = std::vector<std::vector<CString>>;
-
-namespace {
-
-CString Oid(const char* arcs) { return Format("1.3.6.1.4.1.6627.%s", arcs); }
-
-}  // namespace
 
 TEST_CASE("a policy date is a day in local standard time") {
   tm day{};

@@ -6,11 +6,11 @@
 #include "qvavmod/core/scan_request.h"
 #include "qvavmod/resources/resource_ids.h"
 #include "qvavmod/texts.h"
-#include "tests/core/pretence.h"
 #include "tests/support/controls.h"
 #include "tests/support/english_texts.h"
 #include "tests/support/folder_browser.h"
 #include "tests/support/module_host.h"
+#include "tests/support/pretence.h"
 #include "tests/support/wait.h"
 #include "tests/support/window_finder.h"
 
@@ -35,8 +35,6 @@ UINT WINAPI TypeOfDrive(const char* root) {
   if (name == "C:\\" || name == "D:\\") return DRIVE_FIXED;
   return name == "E:\\" ? DRIVE_CDROM : DRIVE_REMOVABLE;
 }
-
-DWORD WINAPI VersionOfWindows98() { return 0xC0000A04; }
 
 struct Commands : test::ModuleHost {
   Commands() {
@@ -308,7 +306,7 @@ TEST_CASE_FIXTURE(Commands, "the user is told why a scan cannot start") {
 }
 
 TEST_CASE_FIXTURE(Commands, "on Windows 9x an engine or a variant scans without the state") {
-  const test::ImportPatch windows("GetVersion", VersionOfWindows98, Library());
+  const test::PretendWindows98 windows(Library());
   state.SetState(0);
   policy.Set(standin::policy::kRealTimeProtection, 1);
   Give({.type = kHardDisks});

@@ -265,11 +265,11 @@ TEST_CASE("what comes late for an earlier item leaves the run of the next alone"
   test::ChooseAction(alert, IDC_ALERT_ACTION_1);
   host.WaitForRequest(2);
 
-  host.service.Tell(TaskStarted{kTask, kItemAction});
+  host.AnnounceAction(kTask);
   host.service.Tell(ActionStatus{kTask, kCodeRestartNeeded});
   host.service.Tell(Virus("A", kTask, RESULT_DELETED));
   host.EndTask();
-  host.service.Tell(TaskStarted{kTask + 1, kItemAction});
+  host.AnnounceAction(kTask + 1);
   host.service.Tell(Virus("B", kTask + 1, RESULT_DISINFECTED));
   HWND box = test::WaitForBox("has been disinfected");
   CHECK(!test::TextOf(box, IDC_MESSAGE_TEXT).Contains("Restart"));

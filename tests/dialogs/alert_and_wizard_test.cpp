@@ -19,10 +19,6 @@ test::Wizard StartPhase(test::ModuleHost& host) {
   return wizard;
 }
 
-void EndTask(test::ModuleHost& host, uint32_t task) {
-  host.service.Tell(ScanFinished{.task = task, .options = kItemAction});
-}
-
 }  // namespace
 
 TEST_CASE("the results of an alert and a wizard phase do not cross, even for the same file") {
@@ -32,13 +28,13 @@ TEST_CASE("the results of an alert and a wizard phase do not cross, even for the
   test::ChooseAction(test::WaitForAlert("A"), IDC_ALERT_ACTION_2);
   host.WaitForRequest(2);
 
-  host.service.Tell(TaskStarted{kWizardTask, kItemAction});
-  host.service.Tell(TaskStarted{kAlertTask, kItemAction});
+  host.AnnounceAction(kWizardTask);
+  host.AnnounceAction(kAlertTask);
   host.service.Tell(ActionStatus{kAlertTask, ERROR_ACCESS_DENIED});
-  EndTask(host, kAlertTask);
+  host.EndAction(kAlertTask);
   HWND box = test::WaitForBox("action failed");
   host.service.Tell(Infection{.task = kWizardTask, .result = RESULT_DISINFECTED});
-  EndTask(host, kWizardTask);
+  host.EndAction(kWizardTask);
   wizard.WaitForPhase();
   CHECK(wizard.Rows() == test::Texts{"infected.exe: Disinfected"});
   CHECK(test::WaitForBox("action failed") == box);
@@ -47,7 +43,7 @@ TEST_CASE("the results of an alert and a wizard phase do not cross, even for the
 TEST_CASE("a restart request waits for the end of the wizard's phase") {
   test::ModuleHost host;
   StartPhase(host);
-  host.service.Tell(TaskStarted{kWizardTask, kItemAction});
+  host.AnnounceAction(kWizardTask);
   host.service.AskForRestart();
   // Messages are handled in order, so the request has been when this alert shows.
   host.service.Tell(AsRealTime(Infection{.path = "C:\\other.exe", .name = "A"}));
@@ -55,7 +51,7 @@ TEST_CASE("a restart request waits for the end of the wizard's phase") {
   CHECK(test::FindWindowHolding(IDC_RESTART_LATER) == nullptr);
 
   host.service.Tell(Infection{.task = kWizardTask, .result = RESULT_DISINFECTED});
-  EndTask(host, kWizardTask);
+  host.EndAction(kWizardTask);
   test::WaitForRestartPrompt();
 }
 
@@ -72,12 +68,12 @@ TEST_CASE("the late report for an alert that timed out is not the wizard's for t
   wizard.Next();
   host.WaitForRequest(2);
 
-  host.service.Tell(TaskStarted{kAlertTask, kItemAction});
+  host.AnnounceAction(kAlertTask);
   host.service.Tell(Infection{.task = kAlertTask, .result = RESULT_NOT_CHANGED});
-  EndTask(host, kAlertTask);
-  host.service.Tell(TaskStarted{kWizardTask, kItemAction});
+  host.EndAction(kAlertTask);
+  host.AnnounceAction(kWizardTask);
   host.service.Tell(Infection{.task = kWizardTask, .result = RESULT_DISINFECTED});
-  EndTask(host, kWizardTask);
+  host.EndAction(kWizardTask);
   wizard.WaitForPhase();
   CHECK(wizard.Rows() == test::Texts{"infected.exe: Disinfected"});
   test::WaitForBox("action failed");

@@ -41,12 +41,10 @@ class ScriptedAlerts : public ModuleHost {
     const size_t before = service.Requests().size();
     ChooseAction(alert, IDC_ALERT_ACTION_2);
     WaitForRequest(before + 1);
-    service.Tell(standin::TaskStarted{task, standin::kItemAction});
+    AnnounceAction(task);
   }
 
-  void EndTask(uint32_t task = kTask) {
-    service.Tell(standin::ScanFinished{.task = task, .options = standin::kItemAction});
-  }
+  void EndTask(uint32_t task = kTask) { EndAction(task); }
 
   void WaitForEnd(size_t nth = 1) const {
     CHECK(standin::TaskOf(WaitForMessage(service, standin::MSG_SCAN_RESULTS_CLOSED, nth)) == 0);

@@ -10,6 +10,7 @@
 #include "tests/support/english_texts.h"
 #include "tests/support/printing.h"
 #include "tests/support/private_registry.h"
+#include "tests/support/sample_texts.h"
 #include "tests/support/temp_folder.h"
 
 namespace {
@@ -29,12 +30,6 @@ struct Catalogue {
   test::TempFolder folder;
   BundleMap map;
 };
-
-std::string Repeated(std::string_view part, int count) {
-  std::string text;
-  while (count-- > 0) text += part;
-  return text;
-}
 
 }  // namespace
 
@@ -97,7 +92,7 @@ TEST_CASE("a hostile catalogue is refused whole, or read without harm") {
       "<FAMILIES>" + family,
       "<FAMILIES>" + family + R"(<FAMILY name="b></FAMILIES>)",
       "<FAMILIES>" + family + '\0' + "</FAMILIES>",
-      "<FAMILIES>" + Repeated("<FAMILY>", kMany),
+      "<FAMILIES>" + test::Repeated("<FAMILY>", kMany),
   };
   Catalogue catalogue;
   for (const std::string& contents : refused) {
@@ -110,7 +105,8 @@ TEST_CASE("a hostile catalogue is refused whole, or read without harm") {
   REQUIRE(catalogue.Load(R"(<!DOCTYPE FAMILIES [<!ENTITY x SYSTEM "bundle.xml">]><FAMILIES>)"
                          R"(<FAMILY name="entity"><BUNDLEDWITH>&x;</BUNDLEDWITH></FAMILY>)"
                          R"(<FAMILY name="wide">)" +
-                         Repeated("<BUNDLEDWITH>p</BUNDLEDWITH>", kMany) + "</FAMILY></FAMILIES>"));
+                         test::Repeated("<BUNDLEDWITH>p</BUNDLEDWITH>", kMany) +
+                         "</FAMILY></FAMILIES>"));
   CHECK(catalogue.map["entity"] == "&x;");
   CHECK(catalogue.map["wide"].GetLength() == 3 * kMany - 2);
 }

@@ -10,6 +10,7 @@
 #include "tests/support/english_texts.h"
 #include "tests/support/input.h"
 #include "tests/support/leaks.h"
+#include "tests/support/sample_texts.h"
 #include "tests/support/screen.h"
 #include "tests/support/shell_spy.h"
 #include "tests/support/wait.h"
@@ -35,12 +36,6 @@ int AnswerTo(std::initializer_list<WPARAM> keys, const Arguments&... arguments) 
   } box(arguments...);
   box.keys = keys;
   return box.DoModal();
-}
-
-CString Repeated(const CString& text, int times) {
-  CString all;
-  while (times-- > 0) all += text;
-  return all;
 }
 
 test::Picture LookOf(const Window& box, int controlId) {
@@ -120,8 +115,8 @@ TEST_CASE("the link of a message box opens the sample page of the language") {
 TEST_CASE("a message box shows the end of a long text, with its buttons on the screen") {
   test::UseEnglishTexts();
   const CString sentence = "The item could not be disinfected. ";
-  for (const CString& text : {Repeated(sentence, 12), Repeated(sentence, 12) + "%LINK% ",
-                              Repeated("Folder", 60), Repeated(sentence, 150)}) {
+  for (const CString text : {test::Repeated(sentence, 12), test::Repeated(sentence, 12) + "%LINK% ",
+                             test::Repeated("Folder", 60), test::Repeated(sentence, 150)}) {
     CAPTURE(text.GetLength());
     CMessageBoxDialog box(text + "1", "", MB_YESNO);
     REQUIRE(box.Create());
@@ -141,7 +136,7 @@ TEST_CASE("a message box shows the end of a long text, with its buttons on the s
 TEST_CASE("a new text in a shown box looks as if the box had opened with it") {
   test::UseEnglishTexts();
   const CString texts[] = {"A plain text.", "Short.", "Please %LINK%.",
-                           Repeated("Long text. ", 40)};
+                           test::Repeated("Long text. ", 40)};
   CMessageBoxDialog changing("The first text, which is replaced.", "", MB_ICONHAND);
   REQUIRE(changing.Create());
   for (const CString& text : std::span(texts).first(3)) {
@@ -161,7 +156,7 @@ TEST_CASE("a new text in a shown box looks as if the box had opened with it") {
 }
 
 TEST_CASE("a progress box steps its bar below the text, and Enter does not end it") {
-  for (const CString& text : {CString("Please wait."), Repeated("Please wait. ", 16)}) {
+  for (const CString text : {std::string("Please wait."), test::Repeated("Please wait. ", 16)}) {
     CProgressMessageBox box(text, "", MB_ICONEXCLAMATION, {}, kBarRect);
     REQUIRE(box.Create());
     const Window bar = box.GetDlgItem(IDC_MESSAGE_PROGRESS);

@@ -11,18 +11,11 @@
 #include "tests/support/english_texts.h"
 #include "tests/support/import_patch.h"
 #include "tests/support/leaks.h"
+#include "tests/support/pretence.h"
 #include "tests/support/printing.h"
 #include "tests/support/temp_folder.h"
 
 namespace {
-
-BOOL WINAPI ReportNt4(OSVERSIONINFOA* version) {
-  version->dwPlatformId = VER_PLATFORM_WIN32_NT;
-  version->dwMajorVersion = 4;
-  return TRUE;
-}
-
-DWORD WINAPI ReportWindows98() { return 0xC0000A04; }
 
 SC_HANDLE WINAPI RefuseServiceManager(const char*, const char*, DWORD) { return nullptr; }
 
@@ -47,7 +40,7 @@ TEST_CASE("sessions are known from Windows 2000 on") {
   CHECK(RegisterSessionNotification(GetDesktopWindow(), 0));
   CHECK_FALSE(IsRemoteSession());
 
-  const test::ImportPatch nt4("GetVersionExA", ReportNt4);
+  const test::PretendNt4 nt4;
   CHECK_FALSE(GetProcessSessionId(GetCurrentProcessId(), &session));
   CHECK(GetActiveConsoleSessionId() == -1);
   CHECK_FALSE(RegisterSessionNotification(GetDesktopWindow(), 0));
@@ -63,7 +56,7 @@ TEST_CASE("a product mutex is global from Windows 2000 on, and says when it exis
   GetHandleInformation(first.handle.Get(), &flags);
   CHECK(flags == HANDLE_FLAG_INHERIT);
 
-  const test::ImportPatch nt4("GetVersionExA", ReportNt4);
+  const test::PretendNt4 nt4;
   const ProductMutex plain = CreateProductMutex("mutex_test");
   CHECK_FALSE(plain.AlreadyExisted());
   CHECK(KernelHandle(OpenMutexA(SYNCHRONIZE, FALSE, "mutex_test")));
@@ -81,7 +74,7 @@ TEST_CASE("rights follow the token and the service manager, except on Windows 9x
   CHECK_FALSE(IsAdministratorsGroupMember());
   CHECK_FALSE(CanManageServices());
 
-  const test::ImportPatch windows98("GetVersion", ReportWindows98);
+  const test::PretendWindows98 windows98;
   CHECK(IsAdministratorsGroupMember());
   CHECK(CanManageServices());
 }

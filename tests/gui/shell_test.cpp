@@ -7,8 +7,8 @@
 #include "framework/gdi.h"
 #include "framework/wnd.h"
 #include "qvavmod/gui/shell_paths.h"
-#include "tests/support/import_patch.h"
 #include "tests/support/launches.h"
+#include "tests/support/pretence.h"
 #include "tests/support/printing.h"
 #include "tests/support/shell_spy.h"
 #include "tests/support/temp_folder.h"
@@ -37,8 +37,6 @@ CString FolderOfDepth(int depth) {
   for (int level = 0; level < depth; ++level) folder += "\\subfolder";
   return folder;
 }
-
-HMODULE WINAPI LoadNothing(const char*) { return nullptr; }
 
 }  // namespace
 
@@ -102,7 +100,7 @@ TEST_CASE("the shell's path functions keep the file name of a path of any length
 
 TEST_CASE("without the shell's path functions a path is shown whole") {
   const PathLabel narrow(200);
-  const test::ImportPatch missing("LoadLibraryA", LoadNothing);
+  const test::PretendNoLibraries missing;
   const ShellPaths paths;
   CHECK(narrow.Show(paths, FolderOfDepth(10)) == FolderOfDepth(10));
   CHECK_FALSE(paths.FindFileName("C:\\a.exe"));

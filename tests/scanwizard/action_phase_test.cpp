@@ -14,18 +14,10 @@ namespace {
 constexpr uint32_t kFirstAction = 50;
 constexpr uint32_t kSecondAction = 51;
 
-void Announce(test::ModuleHost& host, uint32_t task) {
-  host.service.Tell(TaskStarted{task, kItemAction});
-}
-
-void End(test::ModuleHost& host, uint32_t task) {
-  host.service.Tell(ScanFinished{.task = task, .options = kItemAction});
-}
-
 void Play(test::ModuleHost& host, const auto& answer) {
-  Announce(host, answer.task);
+  host.AnnounceAction(answer.task);
   host.service.Tell(answer);
-  End(host, answer.task);
+  host.EndAction(answer.task);
 }
 
 // The module takes messages in order, so the page of a later scan shows that it has taken all.
@@ -106,8 +98,8 @@ TEST_CASE("action phase: without an answer nothing reads as handled") {
     wizard.Choose("b.exe", IDC_SCAN_NONE);
     wizard.Next();
     host.WaitForRequest();
-    Announce(host, kFirstAction);
-    End(host, kFirstAction);
+    host.AnnounceAction(kFirstAction);
+    host.EndAction(kFirstAction);
   }
   wizard.WaitForPhase();
   CHECK(wizard.Rows() == Texts{"a.exe: Failed...", "b.exe: None"});
@@ -215,7 +207,7 @@ TEST_CASE("action phase: the task of a request that was given up does not block 
     wizard.Back();
   }
   wizard.Back();
-  Announce(host, kFirstAction);
+  host.AnnounceAction(kFirstAction);
   WaitUntilTaken(host);
   wizard.Next();
   CHECK(wizard.Rows().size() == 2);

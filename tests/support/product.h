@@ -34,6 +34,14 @@ class Product : public Machine, public standin::Neighbours {
   // The n-th request for a scan or an item action, counted from 1. Fails the test when none comes.
   standin::ScanRequest WaitForRequest(size_t nth = 1) const;
 
+  // For a scripted service: the task of an item action starts, and ends.
+  void AnnounceAction(uint32_t task) {
+    service.Tell(standin::TaskStarted{task, standin::kItemAction});
+  }
+  void EndAction(uint32_t task) {
+    service.Tell(standin::ScanFinished{.task = task, .options = standin::kItemAction});
+  }
+
   CString WaitForLaunch(const char* tool, size_t nth = 1) const {
     return launches.WaitFor(tool, nth);
   }

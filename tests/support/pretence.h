@@ -1,4 +1,4 @@
-// For their lifetime, these make a module see another Windows or another user.
+// For their lifetime, these make a module see another Windows, another user or no libraries.
 #pragma once
 
 #include "framework/win32.h"
@@ -8,7 +8,7 @@ namespace test {
 
 class PretendNt4 {
  public:
-  explicit PretendNt4(HMODULE module) : patch("GetVersionExA", Describe, module) {}
+  explicit PretendNt4(HMODULE module = GetOwnModule()) : patch("GetVersionExA", Describe, module) {}
 
  private:
   static BOOL WINAPI Describe(OSVERSIONINFOA* version) {
@@ -20,9 +20,27 @@ class PretendNt4 {
   ImportPatch patch;
 };
 
+class PretendWindows98 {
+ public:
+  explicit PretendWindows98(HMODULE module = GetOwnModule())
+      : patch("GetVersion", Describe, module) {}
+
+ private:
+  static DWORD WINAPI Describe() { return 0xC0000A04; }
+
+  ImportPatch patch;
+};
+
+class PretendNoLibraries {
+ private:
+  static HMODULE WINAPI LoadNothing(const char* /*path*/) { return nullptr; }
+
+  ImportPatch patch{"LoadLibraryA", LoadNothing};
+};
+
 class PretendOrdinaryUser {
  public:
-  explicit PretendOrdinaryUser(HMODULE module)
+  explicit PretendOrdinaryUser(HMODULE module = GetOwnModule())
       : groups("EqualSid", NeverEqual, module), services("OpenSCManagerA", Refuse, module) {}
 
  private:
