@@ -35,10 +35,6 @@ HWND WaitForAlert(std::string_view threat) {
   return alert;
 }
 
-bool WaitUntilNoAlert() {
-  return WaitUntil([] { return FindAlert() == nullptr; });
-}
-
 void ChooseAction(HWND alert, int radioId) {
   REQUIRE(IsShown(alert, radioId));
   REQUIRE(IsEnabled(alert, radioId));

@@ -13,7 +13,6 @@ namespace test {
 [[nodiscard]] HWND FindAlert();
 // The alert that shows this threat, once it is set up.
 HWND WaitForAlert(std::string_view threat);
-[[nodiscard]] bool WaitUntilNoAlert();
 
 // Selects the radio button and presses OK, without waiting for what follows.
 void ChooseAction(HWND alert, int radioId);

@@ -89,16 +89,6 @@ std::vector<CString> ColumnTexts(HWND list, int column) {
   return texts;
 }
 
-CString ColumnTitle(HWND list, int column) {
-  TextBuffer text{};
-  LVCOLUMNA info{};
-  info.mask = LVCF_TEXT;
-  info.pszText = text.data();
-  info.cchTextMax = text.size();
-  SendMessageA(list, LVM_GETCOLUMNA, column, reinterpret_cast<LPARAM>(&info));
-  return text.data();
-}
-
 CRect CellRect(HWND list, int row, int column) {
   CRect rect(LVIR_BOUNDS, column, 0, 0);
   SendMessageA(list, LVM_GETSUBITEMRECT, row, reinterpret_cast<LPARAM>(&rect));

@@ -36,7 +36,6 @@ void PostClick(HWND window, int buttonId);
 [[nodiscard]] int RowCount(HWND list);
 [[nodiscard]] CString CellText(HWND list, int row, int column);
 [[nodiscard]] std::vector<CString> ColumnTexts(HWND list, int column);
-[[nodiscard]] CString ColumnTitle(HWND list, int column);
 
 // In the list's client coordinates.
 [[nodiscard]] CRect CellRect(HWND list, int row, int column);

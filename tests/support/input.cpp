@@ -39,11 +39,6 @@ void ClickMouse(HWND window, POINT point, MouseButton button) {
   mouse_event(left ? MOUSEEVENTF_LEFTUP : MOUSEEVENTF_RIGHTUP, 0, 0, 0, 0);
 }
 
-void DoubleClickMouse(HWND window, POINT point) {
-  ClickMouse(window, point);
-  ClickMouse(window, point);
-}
-
 void ClickMouse(HWND window) {
   RECT client{};
   GetClientRect(window, &client);

@@ -18,7 +18,6 @@ enum class MouseButton { Left, Right };
 
 void MoveMouse(HWND window, POINT point);
 void ClickMouse(HWND window, POINT point, MouseButton button = MouseButton::Left);
-void DoubleClickMouse(HWND window, POINT point);
 
 // In the middle of the window.
 void ClickMouse(HWND window);

@@ -61,10 +61,6 @@ std::optional<std::string> PrivateRegistry::GetBytes(const CString& key,
   return bytes;
 }
 
-void PrivateRegistry::RemoveValue(const CString& key, const CString& name) const {
-  SHDeleteValueA(root.Get(), key.GetString(), name.GetString());
-}
-
 void PrivateRegistry::RemoveKey(const CString& key) const {
   SHDeleteKeyA(root.Get(), key.GetString());
 }

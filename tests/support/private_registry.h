@@ -29,7 +29,6 @@ class PrivateRegistry {
   [[nodiscard]] std::optional<CString> GetText(const CString& key, const CString& name) const;
   [[nodiscard]] std::optional<std::string> GetBytes(const CString& key, const CString& name) const;
 
-  void RemoveValue(const CString& key, const CString& name) const;
   void RemoveKey(const CString& key) const;
 
  private:
