@@ -148,6 +148,11 @@ void Window::Resize(int width, int height) const { Place({0, 0, width, height}, 
 
 void Window::SetRect(const CRect& rect) const { Place(rect, 0); }
 
+void Window::PutBehindInTabOrder(const Window& previous) const {
+  SetWindowPos(GetSafeHwnd(), previous.GetSafeHwnd(), 0, 0, 0, 0,
+               SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+}
+
 void Window::Place(const CRect& rect, UINT flags) const {
   if (!Exists()) return;
   SetWindowPos(handle, nullptr, rect.left, rect.top, rect.Width(), rect.Height(),

@@ -60,6 +60,7 @@ class Window {
   void MoveBy(int dx, int dy) const { MoveTo(GetRect().Offset(dx, dy).TopLeft()); }
   void Resize(int width, int height) const;
   void SetRect(const CRect& rect) const;
+  void PutBehindInTabOrder(const Window& previous) const;
   // Over its owner when that is on view, else on the screen; always inside the work area.
   void CenterWindow() const;
 

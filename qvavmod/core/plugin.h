@@ -129,6 +129,7 @@ class QVMPropertiesDialog : public CPropertySheet {
   bool AddToPolicyList(const CString& text);
   bool AddPolicyTableRow(const CString& text1, const CString& text2, const CString& text3,
                          const CString& text4);
+  bool ExcludeSpyware(const RawBlock& item);
   // UI thread. The policy worker does the writing.
   void SaveStatisticsToPolicy(const CQAVStatisticsODSPage& page);
   uint32_t GetPolicyRestriction(const char* oid);

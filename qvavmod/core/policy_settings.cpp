@@ -106,6 +106,12 @@ bool QVMPropertiesDialog::AddPolicyTableRow(const CString& text1, const CString&
                   AppendRow(busModuleHandle, table.Get(), *rows, {text1, text2, text3, text4}));
 }
 
+bool QVMPropertiesDialog::ExcludeSpyware(const RawBlock& item) {
+  using enum RawBlock::Field;
+  return AddPolicyTableRow(item.Get(ExclusionKey), item.Get(ExclusionText), item.Get(Category),
+                           item.Get(Type));
+}
+
 void QVMPropertiesDialog::SaveStatisticsToPolicy(const CQAVStatisticsODSPage& page) {
   const auto write = [this, counters = page.counters] {
     for (const auto& [policy, counter] : kStatistics) {

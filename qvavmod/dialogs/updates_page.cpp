@@ -114,8 +114,7 @@ void CQAVUpdatesPage::CreateEngineList() {
   }
   // The keyboard reaches it where the placeholder stands.
   list->GetWindow().ModifyStyle(0, WS_TABSTOP);
-  SetWindowPos(list->GetWindow().GetSafeHwnd(), placeholder.GetSafeHwnd(), 0, 0, 0, 0,
-               SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+  list->GetWindow().PutBehindInTabOrder(placeholder);
   engineList = std::move(list);
   FillEngineList();
 }

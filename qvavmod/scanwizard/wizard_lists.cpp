@@ -170,11 +170,7 @@ void CQAVStatisticsODSPage::ApplyList() {
 }
 
 void CQAVStatisticsODSPage::ExcludeItem(DetectedItem& item) {
-  using enum RawBlock::Field;
-  const RawBlock& raw = item.raw;
-  const bool excluded = IsSpywareType(item) ? GetPlugin().AddPolicyTableRow(
-                                                  raw.Get(ExclusionKey), raw.Get(ExclusionText),
-                                                  raw.Get(Category), raw.Get(Type))
+  const bool excluded = IsSpywareType(item) ? GetPlugin().ExcludeSpyware(item.raw)
                                             : GetPlugin().AddToPolicyList(item.objectName);
   // Also after a refusal: the user did not ask for the action that the service had preset.
   item.requestedAction = ACTION_NONE;
