@@ -15,6 +15,13 @@ test_folders() {
   done
 }
 
+# case_environment NAME: a name that ends with "(on VERSION)" or "(in LOCALE)" asks in-pool for that.
+case_environment() {
+  [[ $1 =~ \(on\ ([a-z0-9]+)\)$ ]] && echo "QV_WINDOWS=${BASH_REMATCH[1]}"
+  [[ $1 =~ \(in\ ([a-z]+_[A-Z]+)\)$ ]] && echo "QV_LOCALE=${BASH_REMATCH[1]}"
+  return 0
+}
+
 # list_cases FOLDER: asks the folder's program for its cases and writes them down for CTest. A case
 # is picked by its number, so its name may hold any character.
 list_cases() {
@@ -29,6 +36,7 @@ list_cases() {
       "--first=$number --last=$number --no-intro --no-colors)"
     # A case that ends its process early has not passed, whatever the exit code.
     echo "set_tests_properties([==[$1/$name]==] PROPERTIES" \
+      "ENVIRONMENT \"$(case_environment "$name")\"" \
       'PASS_REGULAR_EXPRESSION "Status: SUCCESS" FAIL_REGULAR_EXPRESSION "HUNG:|CRASHED:")'
   done <<<"$names" >"$list"
 }
