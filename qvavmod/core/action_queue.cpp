@@ -62,6 +62,11 @@ ActionQueue::Match TakeReport(const ActionRequest& request, RequestedItem& item)
   return {&request, item.id, item.superseded};
 }
 
+ActionQueue::Match TakeTaskReport(ActionRequest& request, RequestedItem& item) {
+  request.taskConfirmed = true;
+  return TakeReport(request, item);
+}
+
 }  // namespace
 
 bool RequestedItem::IsNamedBy(const DetectedItem& item) const {
@@ -198,8 +203,8 @@ std::optional<ActionQueue::Match> ActionQueue::MatchReport(uint32_t taskId,
 
 std::optional<ActionQueue::Match> ActionQueue::MatchTaskReport(ActionRequest& holder,
                                                                const DetectedItem& report) {
-  if (RequestedItem* item = FindNamed(holder, report)) return TakeReport(holder, *item);
-  if (HasReport(holder)) return std::nullopt;
+  if (RequestedItem* item = FindNamed(holder, report)) return TakeTaskReport(holder, *item);
+  if (holder.taskConfirmed) return std::nullopt;
 
   for (ActionRequest& other : requests) {
     RequestedItem* item = HasReport(other) ? nullptr : FindNamed(other, report);
@@ -207,11 +212,13 @@ std::optional<ActionQueue::Match> ActionQueue::MatchTaskReport(ActionRequest& ho
     const uint32_t taskId = holder.taskId;
     SetTask(holder, other.taskId);
     SetTask(other, taskId);
-    return TakeReport(other, *item);
+    return TakeTaskReport(other, *item);
   }
   // The service may give an object another name, as after renaming it.
-  if (holder.items.size() != 1 || holder.givenUp || IsInDoubt(holder.taskId)) return std::nullopt;
-  return TakeReport(holder, holder.items.front());
+  if (holder.items.size() != 1 || holder.givenUp || HasReport(holder) || IsInDoubt(holder.taskId)) {
+    return std::nullopt;
+  }
+  return TakeTaskReport(holder, holder.items.front());
 }
 
 std::optional<ActionQueue::Match> ActionQueue::MatchStatus(uint32_t taskId) const {

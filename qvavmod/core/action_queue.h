@@ -28,6 +28,8 @@ struct ActionRequest {
   bool isTargetList = false;
   DWORD sentAt = 0;
   uint32_t taskId = kUnknownTask;
+  // A report has come under that task. One under the page's own task says nothing about it.
+  bool taskConfirmed = false;
   bool givenUp = false;
   bool overtaken = false;  // A later request was carried out, and this one was not announced.
 };

@@ -93,6 +93,16 @@ TEST_CASE_FIXTURE(Queue, "an answer that names another request's item takes its 
   CHECK(queue.MatchStatus(11)->itemId == b.id);
 }
 
+TEST_CASE_FIXTURE(Queue, "a request that was answered under its page's task keeps no other's") {
+  Ask(2, b);
+  REQUIRE(Answer(2, "b") == b.id);
+  Ask(1, a);
+  Announce(10);
+  CHECK(Answer(10, "a.renamed") == kNoItem);
+  CHECK(Answer(10, "a") == a.id);
+  CHECK(a.actionTaskId == 10);
+}
+
 TEST_CASE_FIXTURE(Queue,
                   "a report is an answer by its name, or as the first of the action's task") {
   Ask(1, a);
