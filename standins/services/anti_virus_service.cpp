@@ -24,6 +24,16 @@ std::vector<ScanRequest> AntiVirusService::Requests() const {
   return requests;
 }
 
+uint32_t AntiVirusService::NextTask() const {
+  const ScopedLock guard(lock);
+  return nextTask;
+}
+
+void AntiVirusService::SetNextTask(uint32_t task) {
+  const ScopedLock guard(lock);
+  nextTask = task;
+}
+
 bool AntiVirusService::ReportRealTime(const CString& path) {
   const std::optional<Sample> sample = Examine(path).sample;
   return sample &&

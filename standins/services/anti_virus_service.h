@@ -21,6 +21,7 @@ namespace standin {
 
 class AntiVirusService : public BusPeer {
  public:
+  static constexpr uint32_t kFirstTask = 101;
   static constexpr uint32_t kAllObjects = 0xFFFFFFFF;
 
   // Scans that name no target, for spyware or hidden objects, look in `samplesFolder`. Reports and
@@ -38,6 +39,10 @@ class AntiVirusService : public BusPeer {
 
   // The scan and action requests in the log that can be decoded.
   [[nodiscard]] std::vector<ScanRequest> Requests() const;
+
+  // The task that the next request gets. They count upwards from `kFirstTask`.
+  [[nodiscard]] uint32_t NextTask() const;
+  void SetNextTask(uint32_t task);
 
   // Reports a sample as found outside any scan. False when it is none, or the module refused.
   bool ReportRealTime(const CString& path);
@@ -74,7 +79,6 @@ class AntiVirusService : public BusPeer {
     std::atomic<bool> cancelled = false;
   };
 
-  static constexpr uint32_t kFirstTask = 101;
   static constexpr DWORD kSlowActionMs = 8000;
   static constexpr DWORD kPollMs = 10;
 

@@ -30,14 +30,6 @@ bool TakesInput(HWND window) {
          IsWindowEnabled(GetAncestor(window, GA_ROOT));
 }
 
-bool Dismiss(HWND window) {
-  if (Window(window).GetClass() == kMenuClass) return Post(window, WM_KEYDOWN, VK_ESCAPE);
-  if (Press(GetDlgItem(window, IDC_RESTART_LATER))) return Press(GetDlgItem(window, IDOK));
-  if (GetDlgItem(window, IDC_MESSAGE_SECOND_BUTTON) == nullptr) return Close(window);
-  return Press(GetDlgItem(window, IDC_MESSAGE_FIRST_BUTTON)) ||
-         Press(GetDlgItem(window, IDC_MESSAGE_SECOND_BUTTON));
-}
-
 }  // namespace
 
 HWND FindShown(int controlId) {
@@ -97,6 +89,14 @@ void LetTimePass() {
     }
     Post(window, WM_NULL);
   }
+}
+
+bool Dismiss(HWND window) {
+  if (Window(window).GetClass() == kMenuClass) return Post(window, WM_KEYDOWN, VK_ESCAPE);
+  if (Press(GetDlgItem(window, IDC_RESTART_LATER))) return Press(GetDlgItem(window, IDOK));
+  if (GetDlgItem(window, IDC_MESSAGE_SECOND_BUTTON) == nullptr) return Close(window);
+  return Press(GetDlgItem(window, IDC_MESSAGE_FIRST_BUTTON)) ||
+         Press(GetDlgItem(window, IDC_MESSAGE_SECOND_BUTTON));
 }
 
 std::vector<CString> CloseEverything() {

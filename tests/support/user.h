@@ -24,6 +24,8 @@ bool Post(HWND window, UINT message, WPARAM wParam = 0, LPARAM lParam = 0);
 bool Press(HWND button);
 // False when the window's close box would do nothing.
 bool Close(HWND window);
+// Takes one step towards closing a window of any kind. False when it offers none.
+bool Dismiss(HWND window);
 
 // Gives the visible windows the timer ticks that end their longest wait.
 void LetTimePass();
