@@ -105,7 +105,6 @@ class QVMPropertiesDialog : public CPropertySheet {
   bool WritePolicy(const TextPolicy& policy, const CString& text);
   void SubscribePolicies(bool subscribe);
 
-  [[nodiscard]] CPolicyOidMapper& GetOidMapper() { return oidMapper; }
   [[nodiscard]] ProductFlavour GetProductFlavour() const { return oidMapper.GetFlavour(); }
 
   // Settings and rights (policy_settings.cpp). Any thread; each waits for the policy manager.
