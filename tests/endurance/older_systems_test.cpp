@@ -2,6 +2,8 @@
 
 #include <doctest/doctest.h>
 
+#include <algorithm>
+
 #include "framework/path.h"
 #include "framework/scope_guard.h"
 #include "tests/support/fault_watch.h"
@@ -27,6 +29,8 @@ bool MutexExists(const char* name) {
   return static_cast<bool>(KernelHandle(OpenMutexA(SYNCHRONIZE, FALSE, name)));
 }
 
+bool HasEnded(HWND page) { return IsWindowVisible(GetDlgItem(page, IDC_SCAN_SHOW_REPORT)); }
+
 struct OlderSystem : test::ModuleHost {
   void TakeMainRoads(const System& system) {
     OSVERSIONINFOA version{};
@@ -44,7 +48,7 @@ struct OlderSystem : test::ModuleHost {
     for (const Road road : {Road::Scan, Road::Alert, Road::Update}) {
       INFO(test::NameOf(road));
       test::Flow flow(*this, road);
-      REQUIRE(flow.Run());
+      REQUIRE_MESSAGE(flow.Run(), "it ends after step ", flow.StepsTaken());
       CHECK(flow.IsComplete());
       CHECK(flow.Untruths().empty());
     }
@@ -65,6 +69,8 @@ struct OlderSystem : test::ModuleHost {
     CHECK(test::WaitUntil(
         [&] { return MutexExists(system.hasSessions ? "Global\\qvavmod_app" : "qvavmod_app"); }));
     CHECK_FALSE(MutexExists(system.hasSessions ? "qvavmod_app" : "Global\\qvavmod_app"));
+    // A page that is closed before it has heard of its task's start is opened again by that.
+    REQUIRE(test::WaitUntil([] { return std::ranges::all_of(test::VisibleWindows(), HasEnded); }));
     REQUIRE(test::WaitUntil([this] { return service.IsIdle(); }));
     REQUIRE(test::user::CloseEverything().empty());
   }
