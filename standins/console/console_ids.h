@@ -5,6 +5,10 @@
 #define IDR_CONSOLE_MENU 501
 #define IDI_CONSOLE 502
 
+#ifndef IDC_STATIC
+#define IDC_STATIC (-1)
+#endif
+
 #define IDC_CONSOLE_BANNER 510
 #define IDC_CONSOLE_ICON 511
 #define IDC_CONSOLE_TITLE 512

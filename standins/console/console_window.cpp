@@ -173,8 +173,8 @@ void ConsoleWindow::OnExitMenu() {
 
 HBRUSH ConsoleWindow::OnCtlColor(HDC dc, Window control, UINT /*request*/) {
   const int id = control.GetId();
-  if (id < IDC_CONSOLE_BANNER || id > IDC_CONSOLE_STATUS)
-    return reinterpret_cast<HBRUSH>(Default());
+  const bool onBanner = id >= IDC_CONSOLE_BANNER && id <= IDC_CONSOLE_STATUS;
+  if (!onBanner) return reinterpret_cast<HBRUSH>(Default());
   SetTextColor(dc, GetSysColor(COLOR_WINDOWTEXT));
   SetBkColor(dc, GetSysColor(COLOR_WINDOW));
   return GetSysColorBrush(COLOR_WINDOW);

@@ -10,6 +10,11 @@
 #define FIND_EXPORT(name) FindFunction<decltype(name)>(library.Get(), #name)
 
 namespace standin {
+namespace {
+
+constexpr size_t kStatisticsTextSize = 256;
+
+}  // namespace
 
 Plugin::Plugin(CString path) : path(std::move(path)) { problem = Start(); }
 
@@ -38,8 +43,8 @@ CString Plugin::Start() {
 
 StatisticsTexts Plugin::ReadStatistics() const {
   if (!IsRunning()) return {FileNameOf(path) + " is not running", problem};
-  std::array<char, 256> title{};
-  std::array<char, 256> status{};
+  std::array<char, kStatisticsTextSize> title{};
+  std::array<char, kStatisticsTextSize> status{};
   getStatistics(title.data(), title.size(), status.data(), status.size());
   return {title.data(), status.data()};
 }

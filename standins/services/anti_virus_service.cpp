@@ -96,7 +96,8 @@ Answer AntiVirusService::OnRequest(const Message& message) {
       task->request.IsItemAction() ? RunAction(*task) : RunScan(*task);
     });
   }
-  return {QVMA_OK, Words({2 * kWordSize, task->id})};
+  constexpr uint32_t kAnswerSize = 2 * kWordSize;
+  return {QVMA_OK, Words({kAnswerSize, task->id})};
 }
 
 // A page names its own task also when it means the action that runs for it.

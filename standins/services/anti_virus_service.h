@@ -66,7 +66,6 @@ class AntiVirusService : public BusPeer {
   [[nodiscard]] bool IsIdle() const;
 
   [[nodiscard]] const CString& QuarantineFolder() const { return quarantineFolder; }
-  [[nodiscard]] CString ReportFile(uint32_t task) const;
 
  private:
   class Scan;
@@ -93,6 +92,7 @@ class AntiVirusService : public BusPeer {
   void AnswerAction(const Task& task, const Finding& finding);
   Finding Act(const Task& task, Finding finding, uint32_t action);
 
+  [[nodiscard]] CString ReportFile(uint32_t task) const;
   void KeepReport(uint32_t task, const ScanReport& report);
   void UpdateReport(uint32_t task, const Finding& finding);
   bool WriteReport(uint32_t task) const;

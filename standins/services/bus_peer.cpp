@@ -5,9 +5,7 @@
 #include <iterator>
 
 #include "framework/diagnostics.h"
-#include "framework/format.h"
 #include "framework/handles.h"
-#include "framework/library.h"
 #include "standins/services/installation.h"
 
 namespace standin {
@@ -55,14 +53,7 @@ Message ReadMessage(QvmaMessage incoming) {
 }  // namespace
 
 CString UiModuleOid() {
-  auto* const sessionOf = FindFunction<decltype(ProcessIdToSessionId)>(
-      GetModuleHandleA("kernel32.dll"), "ProcessIdToSessionId");
-  DWORD session = 0;
-  if (!HasTerminalSessions() || sessionOf == nullptr ||
-      !sessionOf(GetCurrentProcessId(), &session)) {
-    return OID_AV_UI_MODULE;
-  }
-  return Format("%s.%u.%u", OID_AV_UI_MODULE, HIWORD(session), LOWORD(session));
+  return HasTerminalSessions() ? UserSessionOid(OID_AV_UI_MODULE) : OID_AV_UI_MODULE;
 }
 
 CString UserSessionOid(const char* oid) {

@@ -6,6 +6,8 @@ namespace {
 constexpr BYTE kWindows2000MajorVersion = 5;
 constexpr char kDirectoryValue[] = "InstallationDirectory";
 constexpr char kExtensionValue[] = "AVPExtFlags";
+constexpr int kRiskwareExtensionFlag = 0x1;
+constexpr int kQuarantineFlag = 0x1;
 
 RegistryKey CreateKey(const char* path) {
   RegistryKey key;
@@ -55,7 +57,7 @@ bool Installation::Remove(const char* key, const char* name) const {
 }
 
 bool Installation::SetRiskwareExtension(bool on) const {
-  return Set(kAntiVirusKey, kExtensionValue, on ? 1 : 0);
+  return Set(kAntiVirusKey, kExtensionValue, on ? kRiskwareExtensionFlag : 0);
 }
 
 bool Installation::HasRiskwareExtension() const {
@@ -63,11 +65,11 @@ bool Installation::HasRiskwareExtension() const {
   DWORD size = sizeof flags;
   RegQueryValueExA(OpenKey(kAntiVirusKey, KEY_QUERY_VALUE).Get(), kExtensionValue, nullptr, nullptr,
                    reinterpret_cast<BYTE*>(&flags), &size);
-  return (flags & 1) != 0;
+  return (flags & kRiskwareExtensionFlag) != 0;
 }
 
 bool Installation::SetQuarantine(bool on) const {
-  return Set(kAntiVirusKey, "QuarantineFlags", on ? 1 : 0);
+  return Set(kAntiVirusKey, "QuarantineFlags", on ? kQuarantineFlag : 0);
 }
 
 bool Installation::StartBroker() {

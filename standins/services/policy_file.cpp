@@ -20,6 +20,9 @@ struct Line {
   std::vector<PolicyValue> values;
 };
 
+// In seconds since 1970.
+int TimeDaysAgo(int days) { return static_cast<int>(std::time(nullptr)) - days * kSecondsPerDay; }
+
 std::string_view TakeUpTo(std::string_view& text, size_t end) {
   const std::string_view taken = text.substr(0, end);
   text.remove_prefix(std::min(text.size(), taken.size() + 1));
@@ -101,7 +104,5 @@ CString DateDaysAgo(int days) {
   if (date == nullptr) return {};
   return Format("%04d-%02d-%02d", date->tm_year + kFirstYear, date->tm_mon + 1, date->tm_mday);
 }
-
-int TimeDaysAgo(int days) { return static_cast<int>(std::time(nullptr)) - days * kSecondsPerDay; }
 
 }  // namespace standin

@@ -16,7 +16,4 @@ namespace standin {
 // The local date, as policy holds it: year-month-day.
 [[nodiscard]] CString DateDaysAgo(int days);
 
-// In seconds since 1970.
-[[nodiscard]] int TimeDaysAgo(int days);
-
 }  // namespace standin

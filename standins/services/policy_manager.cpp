@@ -138,7 +138,7 @@ Answer PolicyManager::OnGet(const Bytes& request) const {
   const ScopedLock guard(lock);
   const auto found = entries.find(*oid);
   if (found == entries.end()) return Status(kPolicyNotFound);
-  return {QVMA_OK, Join({Words({0}), PackGetPackage(found->second)})};
+  return {QVMA_OK, Join({Words({kPolicyOk}), PackGetPackage(found->second)})};
 }
 
 Answer PolicyManager::OnSet(const Bytes& request) {
@@ -146,7 +146,7 @@ Answer PolicyManager::OnSet(const Bytes& request) {
   if (!entry) return Status(kPolicyBadRequest);
   if (IsLocked(entry->oid)) return Status(kPolicyRefused);
   Set(entry->oid, entry->value);
-  return Status(0);
+  return Status(kPolicyOk);
 }
 
 // All or nothing.
@@ -157,7 +157,7 @@ Answer PolicyManager::OnSetGroup(const Bytes& request) {
     if (IsLocked((*group)[index].oid)) return {QVMA_OK, Words({kPolicyRefused, index})};
   }
   for (const PolicyEntry& entry : *group) Set(entry.oid, entry.value);
-  return {QVMA_OK, Words({0, kNoFailingIndex})};
+  return {QVMA_OK, Words({kPolicyOk, kNoFailingIndex})};
 }
 
 Answer PolicyManager::OnSubscribe(const Message& request) {

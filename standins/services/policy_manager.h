@@ -19,6 +19,7 @@ constexpr uint32_t kPolicyHidden = 0x1;
 constexpr uint32_t kPolicyLocked = 0x2;
 
 // The manager's own statuses.
+constexpr int kPolicyOk = 0;
 constexpr int kPolicyNotFound = 1;
 constexpr int kPolicyRefused = 2;
 constexpr int kPolicyBadRequest = 3;

@@ -8,24 +8,19 @@ constexpr char kRoot[] = "1.3.6.1.4.1.6627";
 
 constexpr char kSite[] = "1.3.6.1.4.1.6627.11.1.11.4.1";
 constexpr char kConsoleRights[] = "1.3.6.1.4.1.6627.11.1.13.10.1";
-constexpr char kRemoteRights[] = "1.3.6.1.4.1.6627.11.1.13.10.2";
 constexpr char kProductVariant[] = "1.3.6.1.4.1.6627.11.1.14.1";
 constexpr char kProductMode[] = "1.3.6.1.4.1.6627.11.4.25.1";
 constexpr char kLanguage[] = "1.3.6.1.4.1.6627.12.1.2";
 constexpr char kVariantString[] = "1.3.6.1.4.1.6627.12.1.300.50";
-constexpr char kVersion[] = "1.3.6.1.4.1.6627.12.2.1";
 
 constexpr char kInfoUrl[] = "1.3.6.1.4.1.6627.12.1.22.3";
-constexpr char kInfoDomain[] = "1.3.6.1.4.1.6627.12.4.3.1";
 constexpr char kInfoPath[] = "1.3.6.1.4.1.6627.12.4.3.2";
 
 constexpr char kReminderOn[] = "1.3.6.1.4.1.6627.12.1.22.10.1";
 constexpr char kReminderInterval[] = "1.3.6.1.4.1.6627.12.1.22.10.10";
-constexpr char kReminderAge[] = "1.3.6.1.4.1.6627.12.1.22.100.20";
 constexpr char kLastReminder[] = "1.3.6.1.4.1.6627.12.2.22.3";
 constexpr char kUpdatesAllowed[] = "1.3.6.1.4.1.6627.12.1.22.11";
 constexpr char kUpdateServer[] = "1.3.6.1.4.1.6627.12.1.22.12";
-constexpr char kUpdateRouting[] = "1.3.6.1.4.1.6627.12.1.22.17";
 constexpr char kUpdateAgentState[] = "1.3.6.1.4.1.6627.42.2.12.1";
 constexpr char kEngines[] = "1.3.6.1.4.1.6627.12.2.12";
 constexpr char kDatabaseSerial[] = "1.3.6.1.4.1.6627.12.2.120";

@@ -54,9 +54,7 @@ constexpr uint32_t kFullCheck =
 }  // namespace option
 
 namespace item_flag {
-constexpr uint32_t kDriveLike = 0x04;
 constexpr uint32_t kNoAction = 0x10;
-constexpr uint32_t kNoDisinfection = 0x20;
 constexpr uint32_t kHidden = 0x40;
 }  // namespace item_flag
 
@@ -89,9 +87,8 @@ constexpr uint32_t kNameIsLocation = 0x20000;
 // The kind of an infection report that is about an object which could not be scanned.
 constexpr uint32_t kReportSkipped = 3;
 
-// The kinds of a statistics record.
+// The kind of a statistics record whose counts are those of the whole task so far.
 constexpr uint32_t kTotals = 1;
-constexpr uint32_t kIncrement = 3;
 
 // How a scan ended: in MSG_SCAN_FINISHED, and the one value that MSG_SCAN_STATUS has for it.
 constexpr uint32_t kEndCompleted = 0;

@@ -29,6 +29,19 @@ constexpr size_t kFlags = 1064;
 constexpr TextField kTargets{1072, 1016};
 }  // namespace info
 
+namespace statistics {
+constexpr size_t kTask = 8;
+constexpr size_t kStatus = 12;
+constexpr size_t kKind = 16;
+constexpr size_t kScanned = 20;
+constexpr size_t kInfected = 24;
+constexpr size_t kHandled1 = 28;
+constexpr size_t kHandled2 = 32;
+constexpr size_t kHandled3 = 36;
+constexpr size_t kHandled4 = 48;
+constexpr TextField kPath{60, 1024};
+}  // namespace statistics
+
 namespace infection {
 constexpr size_t kTask = 12;
 constexpr TextField kPath{276, 1292};
@@ -110,10 +123,17 @@ Message Encode(const ScanObject& record) {
 }
 
 Message Encode(const Statistics& record) {
-  Bytes bytes =
-      Join({Words({0, 0, record.task, record.status, record.kind, record.scanned, record.infected,
-                   record.handled1, record.handled2, record.handled3, 0, 0, record.handled4, 0, 0}),
-            PathField(record.path)});
+  Bytes bytes(statistics::kPath.End());
+  PutWord(bytes, statistics::kTask, record.task);
+  PutWord(bytes, statistics::kStatus, record.status);
+  PutWord(bytes, statistics::kKind, record.kind);
+  PutWord(bytes, statistics::kScanned, record.scanned);
+  PutWord(bytes, statistics::kInfected, record.infected);
+  PutWord(bytes, statistics::kHandled1, record.handled1);
+  PutWord(bytes, statistics::kHandled2, record.handled2);
+  PutWord(bytes, statistics::kHandled3, record.handled3);
+  PutWord(bytes, statistics::kHandled4, record.handled4);
+  Put(bytes, statistics::kPath, record.path);
   if (record.id != MSG_SCAN_PROGRESS) return {record.id, std::move(bytes)};
   return TaskMessage(record.id, record.task, Words({0}), bytes);
 }

@@ -13,6 +13,10 @@ bool IsFixedDriveRoot(const CString& path) {
   return path.Mid(1) == ":\\" && GetDriveTypeA(path.GetString()) == DRIVE_FIXED;
 }
 
+bool IsOnDrive(const CString& path, const CString& driveRoot) {
+  return driveRoot.EqualsNoCase(path.Left(driveRoot.GetLength()));
+}
+
 CString WindowsFolder() {
   std::array<char, MAX_PATH> folder{};
   GetWindowsDirectoryA(folder.data(), folder.size());
@@ -74,10 +78,9 @@ class AntiVirusService::Scan {
     std::vector<CString> skipped{service.quarantineFolder};
     const bool wholeDrive = IsFixedDriveRoot(target);
     if (wholeDrive && !service.confined) skipped.push_back(WindowsFolder());
-    if (wholeDrive && service.confined && !target.EqualsNoCase(service.samplesFolder.Left(3))) {
-      return true;
-    }
-    const CString& root = wholeDrive && service.confined ? service.samplesFolder : target;
+    const bool samplesOnly = wholeDrive && service.confined;
+    if (samplesOnly && !IsOnDrive(service.samplesFolder, target)) return true;
+    const CString& root = samplesOnly ? service.samplesFolder : target;
     return WalkFiles(root, skipped, [this](const CString& path) {
       WaitWhileHeld(report.scanned + report.skipped);
       if (task.ShouldEnd() || !SleepUnlessStopped(service.pace)) return false;

@@ -18,10 +18,6 @@ constexpr char kText[] = "1.7.2";
 constexpr char kMissing[] = "1.7.3";
 constexpr char kData[] = "1.7.4";
 
-constexpr uint32_t kQueryBlock = 0x24030004;
-constexpr uint32_t kQueryOid = 0x24030009;
-constexpr uint32_t kSubmitFile = 0x2403000A;
-
 struct Policy : test::Client {
   Policy() {
     REQUIRE(manager.Start());
@@ -250,7 +246,7 @@ TEST_CASE_FIXTURE(Policy, "a change notice yields its whole records and no more"
 TEST_CASE_FIXTURE(Policy, "a block is copied only when it fits") {
   Bytes buffer = Words({7, 7});
   uint32_t size = 0;
-  manager.AnswerWith(kQueryBlock, {QVMA_OK, Words({1, 2})});
+  manager.AnswerWith(MSG_POLICY_QUERY_BLOCK, {QVMA_OK, Words({1, 2})});
   CHECK(QvpmQueryBlock(module, nullptr, 0, size, 33) == 0);
   CHECK(size == 8);
   CHECK(manager.Received().back().data == Words({33}));
@@ -258,20 +254,20 @@ TEST_CASE_FIXTURE(Policy, "a block is copied only when it fits") {
   CHECK(buffer == Words({7, 7}));
   CHECK(QvpmQueryBlock(module, buffer.data(), 8, size, 0) == 0);
   CHECK(buffer == Words({1, 2}));
-  manager.AnswerWith(kQueryBlock, {});
+  manager.AnswerWith(MSG_POLICY_QUERY_BLOCK, {});
   CHECK(QvpmQueryBlock(module, buffer.data(), 8, size, 0) == -503);
 }
 
 TEST_CASE_FIXTURE(Policy, "an OID is exchanged, and a file is submitted by its full path") {
   const PolicyVariable variable = VariableAt(kNumber);
-  manager.AnswerWith(kQueryOid, {QVMA_OK, Join({Words({0}), PackOid(kText)})});
+  manager.AnswerWith(MSG_POLICY_QUERY_OID, {QVMA_OK, Join({Words({0}), PackOid(kText)})});
   CHECK(QvpmQueryOid(module, variable.Get()) == 0);
   CHECK(manager.Received().back().data == PackOid(kNumber));
   CHECK(OidOf(variable) == kText);
 
-  manager.AnswerWith(kSubmitFile, {QVMA_OK, Words({6})});
+  manager.AnswerWith(MSG_POLICY_SUBMIT_FILE, {QVMA_OK, Words({6})});
   CHECK(QvpmSubmitFilePath(module, R"(C:\a\..\b)") == 6);
   CHECK(manager.Received().back().data == Bytes{'C', ':', '\\', 'b'});
   CHECK(QvpmSubmitFilePath(module, std::string(MAX_PATH, 'x').c_str()) == -2);
-  CHECK(manager.Count(kSubmitFile) == 1);
+  CHECK(manager.Count(MSG_POLICY_SUBMIT_FILE) == 1);
 }
