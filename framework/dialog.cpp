@@ -77,8 +77,9 @@ void CDialog::GotoDlgCtrl(const Window& control) const {
 void CDialog::SetDefaultButton(int id) const {
   // DM_SETDEFID alone can leave the old button its heavy frame.
   const LRESULT old = Send(DM_GETDEFID);
-  if (HIWORD(old) == DC_HASDEFID && LOWORD(old) != id)
+  if (HIWORD(old) == DC_HASDEFID && LOWORD(old) != id) {
     MakePushButton(GetDlgItem(LOWORD(old)), false);
+  }
   Send(DM_SETDEFID, static_cast<WPARAM>(id));
   MakePushButton(GetDlgItem(id), true);
 }

@@ -11,10 +11,7 @@ class Lifetime {
   Lifetime() = default;
   Lifetime(const Lifetime&) = delete;
   Lifetime& operator=(const Lifetime&) = delete;
-  ~Lifetime() { End(); }
-
-  // For an object that is finished with before it is deleted.
-  void End() { *alive = false; }
+  ~Lifetime() { *alive = false; }
 
   // The same work, which does nothing once this lifetime has ended.
   template <typename Work>

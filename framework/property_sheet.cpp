@@ -126,8 +126,8 @@ const MessageMap& CPropertySheet::GetMessageMap() const {
 void CPropertySheet::OnHelpRequest(WPARAM /*unused*/, LPARAM request) {
   const auto* info = reinterpret_cast<const HELPINFO*>(request);
   if (info == nullptr) return;
-  if (Window(static_cast<HWND>(info->hItemHandle)).GetTopLevel().GetSafeHwnd() != GetSafeHwnd())
-    return;
+  const Window source(static_cast<HWND>(info->hItemHandle));
+  if (source.GetTopLevel().GetSafeHwnd() != GetSafeHwnd()) return;
   Window(reinterpret_cast<HWND>(Send(PSM_GETCURRENTPAGEHWND))).Send(WM_HELP, 0, request);
 }
 

@@ -62,14 +62,14 @@ bool CWnd::CreateEx(DWORD extendedStyle, const char* className, const CString& t
 }
 
 bool CWnd::SubclassDlgItem(int id, const Window& parent) {
-  return Subclass(parent.GetDlgItem(id).GetSafeHwnd());
+  return SubclassWindow(parent.GetDlgItem(id).GetSafeHwnd());
 }
 
 bool CWnd::PreTranslateMessage(MSG& /*message*/) { return false; }
 
-void CWnd::Adopt(HWND window) { ownsWindow = Subclass(window); }
+void CWnd::Adopt(HWND window) { ownsWindow = SubclassWindow(window); }
 
-bool CWnd::Subclass(HWND window) {
+bool CWnd::SubclassWindow(HWND window) {
   if (window == nullptr || Exists() || !boundWindows.Add(window, this)) return false;
   assert(GetWindowThreadProcessId(window, nullptr) == GetCurrentThreadId());
   SetHandle(window);

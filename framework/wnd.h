@@ -21,9 +21,9 @@ class CWnd : public CCmdTarget, public Window {
   bool CreateEx(DWORD extendedStyle, const char* className, const CString& text, DWORD style,
                 const CRect& rect, const Window& parent, int id = 0);
 
-  // Binds a control of a dialog, until that control is destroyed.
+  // These bind a window that is not this object's to destroy, until it is destroyed.
   bool SubclassDlgItem(int id, const Window& parent);
-  bool SubclassWindow(HWND window) { return Subclass(window); }
+  bool SubclassWindow(HWND window);
 
   // Sees each key message for this window or a child before it is dispatched; true consumes it.
   virtual bool PreTranslateMessage(MSG& message);
@@ -41,7 +41,6 @@ class CWnd : public CCmdTarget, public Window {
  private:
   static LRESULT CALLBACK WindowProc(HWND window, UINT id, WPARAM wParam, LPARAM lParam);
 
-  bool Subclass(HWND window);
   void Unsubclass();
   LRESULT HandleMessage(const WindowMessage& message);
   std::optional<LRESULT> Route(const WindowMessage& message);

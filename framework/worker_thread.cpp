@@ -83,8 +83,6 @@ unsigned __stdcall WorkerThread::ThreadProc(void* run) {
   return 0;
 }
 
-bool WorkerThread::IsRunning() const { return FindUnfinishedRun() != nullptr; }
-
 void WorkerThread::RequestStop() {
   const ScopedLock guard(lock);
   stopRequested = true;
@@ -122,8 +120,9 @@ bool IsStopRequested() {
 }
 
 bool SleepUnlessStopped(DWORD milliseconds) {
-  if (const StopSignal* signal = currentStopSignal.Get())
+  if (const StopSignal* signal = currentStopSignal.Get()) {
     return !signal->stopEvent.Wait(milliseconds);
+  }
   Sleep(milliseconds);
   return true;
 }

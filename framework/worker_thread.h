@@ -22,8 +22,6 @@ class WorkerThread {
   // False when the thread cannot be made, and for good once a stop was requested.
   [[nodiscard]] bool Start(std::function<void()> body);
 
-  [[nodiscard]] bool IsRunning() const;
-
   // Ends the thread's message loops and modal dialogs, and its waits below. Does not wait.
   void RequestStop();
 

@@ -334,9 +334,13 @@ TEST_CASE("the console may unload the module from under a call that waits for th
   const HeldUiThread held(host, MSG_CONSOLE_MENU_REMOVE_ITEM);
 
   // Sent from another thread, it is served in our next wait, which must not be a join.
+  const Event sent = Event::ManualReset();
   WorkerThread system;
-  REQUIRE(system.Start([&] { SendNotifyMessageA(window.GetSafeHwnd(), WM_ENDSESSION, TRUE, 0); }));
-  while (system.IsRunning()) Sleep(1);
+  REQUIRE(system.Start([&] {
+    SendNotifyMessageA(window.GetSafeHwnd(), WM_ENDSESSION, TRUE, 0);
+    sent.Set();
+  }));
+  REQUIRE(sent.Wait(test::kPatienceMs));
   REQUIRE_FALSE(window.sessionEnded);
 
   host.Exports().showPropertyDialog();

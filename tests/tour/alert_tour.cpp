@@ -59,9 +59,11 @@ TEST_CASE("alert with long names and few choices") {
   ShowDetails(alert, "alert-no-action");
   test::LeaveAlert(alert);
 
+  // A record holds 63 bytes of it.
+  const CString family = "SAMPLE.MONITOR.WIN32.WITH-THE-LONGEST-NAME-THAT-A-RECORD-HOLDS!";
   host.service.Tell(
-      Spyware{.task = 0, .path = path, .type = "monitoring tool", .category = name.Left(63)});
-  alert = test::WaitForAlert(name.Left(63));
+      Spyware{.task = 0, .path = path, .type = "monitoring tool", .category = family});
+  alert = test::WaitForAlert(family);
   ShowDetails(alert, "alert-long-names");
   test::LeaveAlert(alert);
 
