@@ -107,7 +107,7 @@ TEST_CASE_FIXTURE(test::LinkedPlugin, "a change reads the settings that it touch
     REQUIRE(test::WaitUntil([&] { return std::ranges::count(policy.Reads(), kInfoPath) != 0; }));
     Texts reads = policy.Reads();
     std::erase_if(reads, [&](const CString& oid) { return std::ranges::count(ignored, oid) != 0; });
-    reads.erase(std::ranges::unique(reads).begin(), reads.end());
+    reads.erase(std::unique(reads.begin(), reads.end()), reads.end());
     CHECK(reads == each.second);
   }
 }
