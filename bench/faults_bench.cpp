@@ -122,7 +122,7 @@ TEST_CASE("leaks of alerts") {
 
 // No folder scans: the module remembers their targets on purpose.
 TEST_CASE("leaks of wizard walks and updates") {
-  LookForLeaks("20 wizard walks and updates", std::array{Road::Wizard, Road::Update}, 20);
+  LookForLeaks("50 wizard walks and updates", std::array{Road::Wizard, Road::Update}, 50);
 }
 
 TEST_SUITE_END();

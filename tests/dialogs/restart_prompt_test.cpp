@@ -29,13 +29,6 @@ HWND DeleteResident(test::ModuleHost& host) {
   return alert;
 }
 
-// The system keeps the device contexts that painting has used, and would add some for a few rounds.
-void FillDeviceContextCache() {
-  std::vector<HDC> contexts(100);
-  for (HDC& dc : contexts) dc = GetDC(nullptr);
-  for (HDC dc : contexts) ReleaseDC(nullptr, dc);
-}
-
 }  // namespace
 
 TEST_CASE("the prompt answers the service, and the alert goes with it or can be closed") {
@@ -172,7 +165,7 @@ TEST_CASE("alerts, their boxes and the prompt leave nothing behind") {
     test::WaitForRestartPrompt();
     host.Stop();
   };
-  FillDeviceContextCache();
+  test::FillDeviceContextCache();
   // Now and then the process gains two handles or a brush once and for all. A leak would add one
   // each round.
   constexpr int kRounds = 5;

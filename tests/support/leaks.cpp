@@ -100,6 +100,12 @@ int CountHeapBytes() {
       [](const PROCESS_HEAP_ENTRY& block) { return static_cast<int>(block.cbData); });
 }
 
+void FillDeviceContextCache() {
+  std::vector<HDC> contexts(100);
+  for (HDC& dc : contexts) dc = GetDC(nullptr);
+  for (HDC dc : contexts) ReleaseDC(nullptr, dc);
+}
+
 Resources LeaksOf(const std::function<void()>& work, int rounds) {
   work();
   PumpMessages();

@@ -26,6 +26,9 @@ constexpr Resources kNoLeaks;
 // Shows a container that grows within one block.
 [[nodiscard]] int CountHeapBytes();
 
+// The system keeps the device contexts that painting has used, and would add some for many rounds.
+void FillDeviceContextCache();
+
 // What `rounds` runs of `work` leave behind, after a first run that may fill caches:
 //   CHECK(test::LeaksOf([&] { ... }) == test::kNoLeaks);
 [[nodiscard]] Resources LeaksOf(const std::function<void()>& work, int rounds = 3);

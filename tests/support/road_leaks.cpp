@@ -38,6 +38,7 @@ double GrowthOf(std::span<const Count> counts, int Count::*counter) {
 std::array<Growth, 5> GrowthOverWalks(ModuleHost& host, std::span<const Road> roads, int rounds) {
   for (standin::BusPeer* peer : host.Peers()) peer->KeepLog(false);
   std::vector<Count> counts(static_cast<size_t>(rounds) + kCountsPerLevel);
+  FillDeviceContextCache();
   WalkAndCount(host, roads);
   for (Count& count : counts) count = WalkAndCount(host, roads);
   return {{{"threads", GrowthOf(counts, &Count::threads), 1},
