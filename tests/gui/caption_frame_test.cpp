@@ -49,6 +49,8 @@ TEST_CASE("a themed frame has a gradient body, and a top line that only a captio
 }
 
 TEST_CASE("a frame takes over the text of its window") {
+  // A button under the pointer would change its look between the two pictures.
+  SetCursorPos(1, 1);
   CDialog dialog(IDD_RESTART);
   REQUIRE(dialog.Create());
   CCaptionFrame frame;
