@@ -100,6 +100,8 @@ TEST_CASE("every way of closing the sheet only hides it, and all but OK read pol
 
 TEST_CASE("the sheet shows and hides while the policy manager does not answer") {
   test::ModuleHost host;
+  // The reminder's first check reads policy at a time of its own, and would take the hold.
+  host.policy.Set(policy::kReminderOn, 0);
   host.Start();
   host.policy.ClearLog();
   host.policy.Hold(MSG_POLICY_GET);
