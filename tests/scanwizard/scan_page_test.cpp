@@ -190,6 +190,8 @@ TEST_CASE_FIXTURE(ScriptedScan, "labels marked as unset are set by the next obje
 
 TEST_CASE_FIXTURE(ScriptedScan, "the counters end up with the last values, and policy gets them") {
   constexpr uint32_t kOptions = kHardDisks | kSpyware | kHidden | kDelete | kSpywareDelete;
+  // A button under the pointer would change its look between two pictures.
+  SetCursorPos(0, 0);
   Open(TaskStarted{.options = kOptions});
   service.Tell(AsSuspected({}));
   service.Tell(Spyware{.result = spyware_result::kRemoved});
@@ -204,10 +206,11 @@ TEST_CASE_FIXTURE(ScriptedScan, "the counters end up with the last values, and p
         "Viruses: 5 Deleted: 3 / Spyware: 2 Deleted: 1 / Riskware: 1 Deleted: 1 / "
         "Suspicious items: 1");
 
-  // No old digit or path is left under the new: painting it all again changes nothing.
+  // No old digit or path is left under the new: painting it all again changes nothing. The page's
+  // thread paints in its own time, so the same picture is awaited.
   const test::Picture live = test::PictureOf(page);
   RedrawWindow(page, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN);
-  CHECK(test::PictureOf(page) == live);
+  CHECK(test::WaitUntil([&] { return test::PictureOf(page) == live; }));
 
   End(ScanFinished{.options = kOptions, .scanned = 301});
   CHECK(test::TextOf(page, IDC_SCAN_SCANNED_COUNT) == "341");
