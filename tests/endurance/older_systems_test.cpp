@@ -3,6 +3,7 @@
 #include <doctest/doctest.h>
 
 #include <algorithm>
+#include <vector>
 
 #include "framework/path.h"
 #include "framework/scope_guard.h"
@@ -31,6 +32,21 @@ bool MutexExists(const char* name) {
 
 bool HasEnded(HWND page) { return IsWindowVisible(GetDlgItem(page, IDC_SCAN_SHOW_REPORT)); }
 
+// By order number, which is also the order in which they are added. A menu that lacks any of the
+// others may still be being built, or rebuilt, and tells nothing of the rootkit scan's item.
+std::vector<int> ExpectedMenu(bool hasSessions) {
+  std::vector<int> orders = {kMenuFreeTarget, kMenuHardDisks, kMenuSpyware};
+  if (hasSessions) orders.push_back(kMenuRootkit);
+  orders.insert(orders.end(), {kMenuFullCheck, kMenuFlyer});
+  return orders;
+}
+
+std::vector<int> MenuOrders(const UserSession& session) {
+  std::vector<int> orders;
+  for (const MenuItem& item : session.Menu()) orders.push_back(item.order);
+  return orders;
+}
+
 struct OlderSystem : test::ModuleHost {
   void TakeMainRoads(const System& system) {
     OSVERSIONINFOA version{};
@@ -41,7 +57,7 @@ struct OlderSystem : test::ModuleHost {
 
     const test::FaultWatch watch(Library());
     Start();
-    CHECK(session.FindItem(kMenuRootkit).has_value() == system.hasSessions);
+    CHECK(test::WaitUntil([&] { return MenuOrders(session) == ExpectedMenu(system.hasSessions); }));
     const CString sender = test::WaitForMessage(policy, MSG_POLICY_SUBSCRIBE).sender;
     CHECK((sender != OID_AV_UI_MODULE) == system.hasSessions);
     CheckFullCheck(system);
