@@ -9,7 +9,6 @@
 
 #include "framework/format.h"
 #include "tests/support/hostile_round.h"
-#include "tests/support/hostile_settings.h"
 #include "tests/support/ratio.h"
 
 namespace {
@@ -32,15 +31,21 @@ void PlayShare(uint32_t share) {
   uint32_t rounds = 0;
   uint32_t faults = 0;
   uint32_t dropped = 0;
+  test::SpoiltReads spoilt;
   for (uint32_t seed = share - 1; seed < states.size(); seed += kShares) {
     const test::HostileOutcome outcome = test::PlayHostileRound(states[seed], seed, perRound);
     ++rounds;
     if (!outcome.withstood) ++faults;
     dropped += outcome.dropped;
+    spoilt.answers += outcome.spoilt.answers;
+    spoilt.texts += outcome.spoilt.texts;
+    spoilt.catalogues += outcome.spoilt.catalogues;
   }
-  std::printf("hostile bytes %u: %u undecodable records, %u spoilt answers, %u spoilt texts\n",
-              share, dropped, test::HostileSettings::SpoiltAnswers(),
-              test::HostileSettings::SpoiltTexts());
+  std::printf(
+      "hostile bytes %u: %u undecodable records, %u spoilt answers, %u texts, %u catalogues read\n",
+      share, dropped, spoilt.answers, spoilt.texts, spoilt.catalogues);
+  // Some states show spyware, and floods bring more of it.
+  CHECK_MESSAGE(spoilt.catalogues > 0, "no spoilt bundle.xml reached the module");
   test::ReportRatio(
       Format("hostile bytes %u: faults / %u rounds of %u records", share, rounds, perRound),
       static_cast<double>(faults) / rounds, test::Better::Lower, 0, 0);

@@ -27,6 +27,13 @@ TEST_CASE("hostile bytes: in the alert") {
   PlayHostileRound({.road = Road::Alert, .steps = 3, .waiting = true}, /*seed=*/4, kRecords);
 }
 
+// It has read bundle.xml for the spyware.
+TEST_CASE("hostile bytes: in a spyware alert") {
+  const test::HostileOutcome outcome =
+      PlayHostileRound({.road = Road::Alert, .steps = 7, .waiting = true}, /*seed=*/7, kRecords);
+  CHECK(outcome.spoilt.catalogues > 0);
+}
+
 TEST_CASE("hostile bytes: in an update") {
   PlayHostileRound({.road = Road::Update, .steps = 2, .waiting = true}, /*seed=*/5, kRecords);
 }

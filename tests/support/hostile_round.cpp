@@ -88,8 +88,9 @@ class Round : ModuleHost {
   ~Round() { Stop(); }
 
   HostileOutcome Play(const HostileState& state, uint32_t records) {
+    SpoiltReads spoilt;
     {
-      const HostileSettings settings(*this, forger.Below(UINT32_MAX));
+      const HostileSettings settings(*this, Library(), forger.Below(UINT32_MAX));
       if (state.road) Reach(state);
       service.SetScripted(true);
       settings.SpoilPolicy();
@@ -98,13 +99,18 @@ class Round : ModuleHost {
       forger.pageTask = ofAlert ? kRealTimeTask : AntiVirusService::kFirstTask;
       Flood(records, settings);
       WaitUntilReady();
+      spoilt = HostileSettings::Reads();
     }
+    // Every round reads policy and texts, so one that spoils none of them has missed the module.
+    // Only a spyware item leads it to the catalogue: the callers know which rounds show one.
+    CHECK_MESSAGE(spoilt.answers > 0, "no spoilt policy answer reached the module");
+    CHECK_MESSAGE(spoilt.texts > 0, "no spoilt text reached the module");
     const bool works = CalmDown() && ScanNormally();
     Stop();
     CHECK(watch.Count() == 0);
     // Half of the records are damaged. A flood that ends at the decoders would prove little.
     CHECK(watch.DroppedRecords() < records / 4);
-    return {works && watch.Count() == 0, watch.DroppedRecords()};
+    return {works && watch.Count() == 0, watch.DroppedRecords(), spoilt};
   }
 
  private:

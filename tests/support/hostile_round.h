@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "tests/support/flows.h"
+#include "tests/support/hostile_settings.h"
 
 namespace test {
 
@@ -26,6 +27,8 @@ struct HostileOutcome {
   bool withstood = false;
   // The records that did not get past their decoder.
   uint32_t dropped = 0;
+  // Counted from before the state is reached.
+  SpoiltReads spoilt{};
 };
 
 // The seed decides the records, though not how the threads take turns.

@@ -14,11 +14,14 @@ namespace {
 
 using namespace standin;
 
+constexpr char kCatalogueName[] = "bundle.xml";
+
 // Texts and answers are asked for on any thread.
 CCriticalSection mischiefLock;
 Mischief mischief(0);
 std::atomic<uint32_t> spoiltAnswers = 0;
 std::atomic<uint32_t> spoiltTexts = 0;
+std::atomic<uint32_t> spoiltCatalogues = 0;
 
 // It stays loaded, as the module leaves it too.
 HMODULE LoadLocalisationLoader() { return LoadLibraryA(BuiltFile("qvlapi.dll").GetString()); }
@@ -30,6 +33,18 @@ int WINAPI LoadSpoiltText(HINSTANCE module, UINT id, char* buffer, int size) {
   ++spoiltTexts;
   CopyText(buffer, size, mischief.OneIn(2) ? mischief.Text() : mischief.Damaged(buffer));
   return lstrlenA(buffer);
+}
+
+// The module reads the whole file once it has opened it. Only the installation folder holds one.
+HANDLE WINAPI OpenCatalogue(const char* path, DWORD access, DWORD sharing,
+                            SECURITY_ATTRIBUTES* security, DWORD disposition, DWORD flags,
+                            HANDLE model) {
+  const HANDLE file = CreateFileA(path, access, sharing, security, disposition, flags, model);
+  if (file != INVALID_HANDLE_VALUE && (access & GENERIC_READ) != 0 &&
+      FileNameOf(path).EqualsNoCase(kCatalogueName)) {
+    ++spoiltCatalogues;
+  }
+  return file;
 }
 
 // Mostly of the same type, or the module would not look at it.
@@ -78,16 +93,21 @@ std::optional<Answer> SpoilAnswer(const PolicyManager& policy, const Message& re
 
 }  // namespace
 
-HostileSettings::HostileSettings(Product& product, uint32_t seed)
+HostileSettings::HostileSettings(Product& product, HMODULE module, uint32_t seed)
     : product(product),
-      cataloguePath(JoinPath(product.installation.Folder(), "bundle.xml")),
-      catalogue(ReadWholeFile(BuiltFile("bundle.xml")).value_or("")),
-      texts("LoadStringA", LoadSpoiltText, LoadLocalisationLoader()) {
+      cataloguePath(JoinPath(product.installation.Folder(), kCatalogueName)),
+      catalogue(ReadWholeFile(BuiltFile(kCatalogueName)).value_or("")),
+      texts("LoadStringA", LoadSpoiltText, LoadLocalisationLoader()),
+      catalogueReads("CreateFileA", OpenCatalogue, module) {
   {
     const ScopedLock lock(mischiefLock);
     mischief = Mischief(seed);
   }
   SpoilCatalogue();
+  // The catalogue is spoilt before the first read is counted.
+  spoiltAnswers = 0;
+  spoiltTexts = 0;
+  spoiltCatalogues = 0;
 }
 
 HostileSettings::~HostileSettings() {
@@ -106,8 +126,6 @@ void HostileSettings::SpoilCatalogue() const {
   SaveFile(cataloguePath, mischief.Damaged(catalogue));
 }
 
-uint32_t HostileSettings::SpoiltAnswers() { return spoiltAnswers; }
-
-uint32_t HostileSettings::SpoiltTexts() { return spoiltTexts; }
+SpoiltReads HostileSettings::Reads() { return {spoiltAnswers, spoiltTexts, spoiltCatalogues}; }
 
 }  // namespace test

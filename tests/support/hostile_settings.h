@@ -1,5 +1,6 @@
 // For its lifetime, spoils what the module reads by itself: the language texts, bundle.xml and,
-// when told to, the policy manager's answers. One at a time, on the test's own thread.
+// when told to, the policy manager's answers, and counts what the module has taken of each. One at
+// a time, on the test's own thread.
 #pragma once
 
 #include <cstdint>
@@ -10,9 +11,17 @@
 
 namespace test {
 
+// Spoilt inputs that reached the module.
+struct SpoiltReads {
+  uint32_t answers = 0;
+  uint32_t texts = 0;
+  uint32_t catalogues = 0;
+};
+
 class HostileSettings {
  public:
-  HostileSettings(Product& product, uint32_t seed);
+  // `module` must stay loaded for as long as the settings live.
+  HostileSettings(Product& product, HMODULE module, uint32_t seed);
   HostileSettings(const HostileSettings&) = delete;
   HostileSettings& operator=(const HostileSettings&) = delete;
   ~HostileSettings();
@@ -21,15 +30,15 @@ class HostileSettings {
   // Writes another spoilt bundle.xml.
   void SpoilCatalogue() const;
 
-  // In this process so far.
-  [[nodiscard]] static uint32_t SpoiltAnswers();
-  [[nodiscard]] static uint32_t SpoiltTexts();
+  // Since these settings were made, on any thread.
+  [[nodiscard]] static SpoiltReads Reads();
 
  private:
   Product& product;
   const CString cataloguePath;
   const std::string catalogue;
   const ImportPatch texts;
+  const ImportPatch catalogueReads;
 };
 
 }  // namespace test
