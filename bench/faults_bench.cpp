@@ -35,7 +35,7 @@ void FailEverywhere(Road road, std::span<const Failure> failures = test::kFailur
   test::ModuleHost host;
   host.Start();
   for (const Failure failure : failures) {
-    const uint32_t stride = failure == Failure::LibraryCall ? kLibraryCallStride : 1;
+    const uint32_t stride = IsOfLibrary(failure) ? kLibraryCallStride : 1;
     const auto [walks, faults] = FailAtEachPlace(host, road, failure, {.stride = stride});
     REQUIRE(walks > 0);
     test::ReportRatio(Format("%s, %s: faults / %d walks", NameOf(road), NameOf(failure), walks),
@@ -90,7 +90,7 @@ TEST_CASE("failing neighbours of a wizard walk: late or never") {
 }
 
 TEST_CASE("failing neighbours of a wizard walk: library calls") {
-  FailEverywhere(Road::Wizard, std::array{Failure::LibraryCall});
+  FailEverywhere(Road::Wizard, std::array{Failure::LibraryCall, Failure::EveryLibraryCall});
 }
 
 TEST_CASE("unloading at random 1") { UnloadOften(1); }

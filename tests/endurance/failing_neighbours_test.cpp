@@ -31,7 +31,8 @@ TEST_CASE("a scan among failing neighbours tells the truth and can be closed") {
                    {Failure::EveryMessage, 30},
                    {Failure::LateAnswer, 17},
                    {Failure::Silence, 5},
-                   {Failure::LibraryCall, 150}});
+                   {Failure::LibraryCall, 150},
+                   {Failure::EveryLibraryCall, 150}});
 }
 
 TEST_CASE("a wizard walk among failing neighbours tells the truth and can be closed") {

@@ -7,6 +7,7 @@
 
 #include "framework/format.h"
 #include "standins/qvma32/bus_control.h"
+#include "tests/support/fault_watch.h"
 #include "tests/support/user.h"
 #include "tests/support/wait.h"
 
@@ -28,8 +29,10 @@ class Sabotage {
  public:
   Sabotage(ModuleHost& host, Failure failure, uint32_t place)
       : host(host), failure(failure), place(place) {
-    if (failure == Failure::LibraryCall) {
-      standin::ControlSetFailurePlan({.nthCall = place, .caller = host.Library()});
+    if (IsOfLibrary(failure)) {
+      standin::ControlSetFailurePlan({.nthCall = place,
+                                      .forGood = failure == Failure::EveryLibraryCall,
+                                      .caller = host.Library()});
     }
     standin::BusControlSetHook(OnTraffic, this);
   }
@@ -42,7 +45,7 @@ class Sabotage {
   }
 
   [[nodiscard]] bool HasStruck() const {
-    return failure == Failure::LibraryCall ? standin::ControlFailedCalls() > 0 : places >= place;
+    return IsOfLibrary(failure) ? standin::ControlFailedCalls() > 0 : places >= place;
   }
   [[nodiscard]] uint32_t MessageCount() const { return messages; }
   void LetLateMessageGo() const { userGaveUp.Set(); }
@@ -63,7 +66,8 @@ class Sabotage {
       case Failure::Silence:
         if (IsAwaited(traffic)) ++places;
         return HasStruck() && !IsPostOfModule(traffic) ? QVMA_E_TIMEOUT : QVMA_OK;
-      case Failure::LibraryCall: break;
+      case Failure::LibraryCall:
+      case Failure::EveryLibraryCall: break;
     }
     return QVMA_OK;
   }
@@ -134,6 +138,7 @@ struct Walk {
 Walk WalkOnce(ModuleHost& host, Road road, Failure failure, uint32_t place) {
   Flow flow(host, road);
   Walk walk;
+  const FaultWatch watch(host.Library());
   const uint32_t libraryObjects = CountLibraryObjects();
   std::vector<CString> stuck;
   {
@@ -160,6 +165,9 @@ Walk WalkOnce(ModuleHost& host, Road road, Failure failure, uint32_t place) {
   if (!WaitUntil([&] { return CountLibraryObjects() <= libraryObjects; })) {
     walk.faults.emplace_back("a message, variable or package is not released");
   }
+  if (watch.Count() > 0) {
+    walk.faults.push_back(Format("%d exceptions swallowed or faults forgiven", watch.Count()));
+  }
   walk.stuck = !stuck.empty();
   walk.atEnd = flow.IsAtEnd();
   return walk;
@@ -168,10 +176,15 @@ Walk WalkOnce(ModuleHost& host, Road road, Failure failure, uint32_t place) {
 }  // namespace
 
 CString NameOf(Failure failure) {
-  constexpr std::array kNames = {"one message fails", "all messages fail", "late answer", "silence",
-                                 "one library call fails"};
+  constexpr std::array kNames = {
+      "one message fails", "all messages fail",      "late answer",
+      "silence",           "one library call fails", "all library calls fail"};
   static_assert(kNames.size() == kFailures.size());
   return kNames.at(static_cast<size_t>(failure));
+}
+
+bool IsOfLibrary(Failure failure) {
+  return failure == Failure::LibraryCall || failure == Failure::EveryLibraryCall;
 }
 
 FailureFigures FailAtEachPlace(ModuleHost& host, Road road, Failure failure, Places places) {

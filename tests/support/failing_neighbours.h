@@ -1,6 +1,7 @@
 // Walks a road again and again, and lets the module's neighbours fail at its first message, then at
 // its second, and so on, until the walk ends before the failure comes. Each time no window may tell
-// of a success that did not happen, and every window must close. For the test's own thread.
+// of a success that did not happen, every window must close, and no fault may pass unseen. For the
+// test's own thread.
 #pragma once
 
 #include <array>
@@ -11,18 +12,20 @@
 namespace test {
 
 enum class Failure {
-  OneMessage,    // A message from or to the module is refused.
-  EveryMessage,  // So are all after it.
-  LateAnswer,    // A message gets through only after the one who waits for it has given up.
-  Silence,       // From one message on, the neighbours say nothing.
-  LibraryCall,   // One of the calls that make, send or read a message fails.
+  OneMessage,        // A message from or to the module is refused.
+  EveryMessage,      // So are all after it.
+  LateAnswer,        // A message gets through only after the one who waits for it has given up.
+  Silence,           // From one message on, the neighbours say nothing.
+  LibraryCall,       // One of the calls that make, send or read a message fails.
+  EveryLibraryCall,  // So does each after it.
 };
 
-inline constexpr std::array kFailures = {Failure::OneMessage, Failure::EveryMessage,
-                                         Failure::LateAnswer, Failure::Silence,
-                                         Failure::LibraryCall};
+inline constexpr std::array kFailures = {Failure::OneMessage,  Failure::EveryMessage,
+                                         Failure::LateAnswer,  Failure::Silence,
+                                         Failure::LibraryCall, Failure::EveryLibraryCall};
 
 [[nodiscard]] CString NameOf(Failure failure);
+[[nodiscard]] bool IsOfLibrary(Failure failure);
 
 struct Places {
   uint32_t first = 1;
