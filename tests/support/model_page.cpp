@@ -20,6 +20,9 @@ using namespace standin;
 
 constexpr int kKindCount = 4;
 constexpr char kFailed[] = "Failed...";
+// The summary counts what is left, except when that is nothing.
+constexpr char kLeftFormat[] = "Items that were not cleaned: %d.";
+constexpr char kNothingLeft[] = "All items have been handled.";
 
 bool IsUsable(HWND window, int id) {
   const HWND control = GetDlgItem(window, id);
@@ -443,7 +446,7 @@ CString Page::CompareSummary() const {
   });
   const CString line = TextOf(GetDlgItem(window, IDC_SCAN_COUNTER_LINE));
   for (auto count = left; count <= left + doubtful; ++count) {
-    if (line.Contains(Format(": %d.", count))) return {};
+    if (line.StartsWith(count == 0 ? CString(kNothingLeft) : Format(kLeftFormat, count))) return {};
   }
   return Format("%d items are left, but it says \"%s\". ", left, line);
 }
