@@ -14,8 +14,11 @@ TEST_CASE("interleavings" * doctest::test_suite("long")) {
   for (uint32_t seed = kFirstSeed; seed < kFirstSeed + kSeeds; ++seed) {
     if (test::PlayInterleaving(seed, kSteps, counts)) ++agreed;
   }
-  std::printf("interleavings: %zu steps, %zu scans, %zu items listed, %zu alerts, %zu requests\n",
-              counts.steps, counts.scans, counts.itemsListed, counts.alerts, counts.requests);
+  std::printf(
+      "interleavings: %zu steps, %zu scans, %zu items found, %zu listed, %zu alerts, "
+      "%zu requests\n",
+      counts.steps, counts.scans, counts.itemsFound, counts.itemsListed, counts.alerts,
+      counts.requests);
   test::ReportRatio("interleavings: share of the runs that agree with the model", agreed / kSeeds,
                     test::Better::Higher, 1, 1);
 }

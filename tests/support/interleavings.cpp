@@ -82,8 +82,10 @@ bool Interleaving::Step(bool beginsThings) {
   CString difference;
   if (!WaitUntil([&] { return (difference = Compare()).IsEmpty(); })) FAIL(difference);
   std::erase_if(pages, [this](const auto& page) {
-    if (page->IsClosed()) counts.itemsListed += page->ItemsShown();
-    return page->IsClosed();
+    if (!page->IsClosed()) return false;
+    counts.itemsFound += page->ItemsFound();
+    counts.itemsListed += page->ItemsShown();
+    return true;
   });
   return true;
 }

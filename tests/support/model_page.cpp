@@ -78,11 +78,15 @@ void Page::AddMoves(Moves& moves) {
       [this] { Detect(); });
   add(scanning, 1 + 3 * items.size(), [this] { EndScan(); });
   add(view == View::Choice && !busy, 20, [this] { Start(); });
-  add(inStep, 16, [this] { Next(); });
-  add(inStep || view == View::Finish, awaited && view == View::Results ? 24 : 4,
+  // The user who has seen the finish goes to what has not been listed, and leaves once it has.
+  const int way = finishSeen && (inStep || view == View::Finish) ? WayToUnlisted() : 0;
+  const bool lookedAtAll = finishSeen && way == 0;
+  add(inStep, way == 0 ? 16 : (way > 0 ? 24 : 1), [this] { Next(); });
+  add(inStep || view == View::Finish,
+      way == 0 ? (awaited && view == View::Results ? 24 : 4) : (way < 0 ? 24 : 1),
       [this] { Back(); });
-  add(view == View::Scanning || inStep, 1, [this] { Cancel(); });
-  add(phase || atEnd, phase ? 2 : 16, [this] { Cancel(); });
+  add(view == View::Scanning || inStep, inStep && lookedAtAll ? 16 : 1, [this] { Cancel(); });
+  add(phase || (atEnd && way == 0), phase ? 2 : 16, [this] { Cancel(); });
   add(inStep, 1, [this] { Sort(); });
   add(view == View::List, 10, [this] { Choose(false); });
   add(view == View::List, 4, [this] { Choose(true); });
@@ -302,6 +306,7 @@ void Page::GoOn(int from) {
 // A detection that comes later gets its row when the list is next shown.
 void Page::Show(View next) {
   view = next;
+  finishSeen |= view == View::Finish;
   for (Item& item : items) {
     item.choice.reset();
     item.listed = item.GetKind() == kind && (view == View::List || view == View::Results);
@@ -369,6 +374,20 @@ void Page::EndPhaseIfOver() {
   if (!phase || awaited || std::ranges::any_of(items, &Item::due)) return;
   phase.reset();
   if (view == View::Progress) GoOn(static_cast<int>(kind));
+}
+
+// A detection that came after its step was passed, or any in the automatic way, is counted in
+// the summary, and has its row in the step that Back leads to.
+int Page::WayToUnlisted() const {
+  std::optional<Kind> first;
+  for (const Item& item : items) {
+    if (!item.shown && (!first || item.GetKind() < *first)) first = item.GetKind();
+  }
+  if (!first) return 0;
+  if (view == View::Finish || *first < kind) return -1;
+  if (*first > kind) return 1;
+  // Only the list that is shown afresh has the rows that came after it.
+  return view == View::Results ? -1 : 1;
 }
 
 // The window.

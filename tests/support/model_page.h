@@ -12,6 +12,7 @@ class Page : public Party {
   Page(World& world, uint32_t task, bool ofTargetList);
 
   [[nodiscard]] bool IsClosed() const { return view == View::Closed; }
+  [[nodiscard]] size_t ItemsFound() const { return items.size(); }
   [[nodiscard]] size_t ItemsShown() const;
 
   [[nodiscard]] uint32_t Task() const override { return task; }
@@ -43,7 +44,7 @@ class Page : public Party {
     std::optional<uint32_t> choice{};  // In a list step.
     bool due = false;                  // The running phase must send it.
     bool listed = false;
-    bool shown = false;
+    bool shown = false;  // Listed since it came.
   };
 
   void Note(const CString& step) const;
@@ -62,6 +63,8 @@ class Page : public Party {
   [[nodiscard]] CString PickFromMenu(int row) const;
 
   [[nodiscard]] std::optional<Kind> FindKind(int from, int direction) const;
+  // Back or Next as -1 or 1, towards the step of an item that has not been listed; 0 for none.
+  [[nodiscard]] int WayToUnlisted() const;
   void GoOn(int from);
   void Show(View next);
   void ReadProposals();
@@ -91,6 +94,8 @@ class Page : public Party {
   std::optional<Ticket> awaited;
   bool awaitedIsStopped = false;
   bool busy = false;  // The choice cannot be left while the task of a stopped request runs.
+  // From then on the page is left only after each item has been listed.
+  bool finishSeen = false;
 };
 
 }  // namespace test::model
