@@ -28,9 +28,6 @@ constexpr int kUnloadsPerCase = 200;
 // subscriptions, the bye, the pump and the UI thread.
 constexpr double kSecondsOfAllTimeOuts = 5 + 5 + 6 * 2 + 5 + 15 + 2 + 5 + 5;
 
-// The system fills some of its caches late, but only once.
-constexpr double kShareOfALeak = 0.25;
-
 void FailEverywhere(Road road, std::span<const Failure> failures = test::kFailures) {
   test::ModuleHost host;
   host.Start();
@@ -54,8 +51,8 @@ void LookForLeaks(const char* name, std::span<const Road> roads, int rounds) {
   test::ModuleHost host;
   host.Start();
   for (const test::Growth& growth : GrowthOverWalks(host, roads, rounds)) {
-    test::ReportRatio(Format("%s: %s kept / round", name, growth.what), growth.perRound,
-                      Better::Lower, kShareOfALeak * growth.smallestLeak, 0);
+    test::ReportRatio(Format("%s: %s kept in all", name, growth.what), growth.kept, Better::Lower,
+                      growth.allowance, 0);
   }
 }
 

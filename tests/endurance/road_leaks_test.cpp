@@ -30,7 +30,7 @@ TEST_CASE("scans and alerts leave nothing behind") {
   host.Start();
   for (const test::Growth& growth :
        GrowthOverWalks(host, std::array{Road::Scan, Road::Restart}, 5)) {
-    CHECK_MESSAGE(growth.perRound < growth.smallestLeak, std::string(growth.what));
+    CHECK_MESSAGE(growth.kept <= growth.allowance, std::string(growth.what));
   }
 }
 
@@ -42,7 +42,9 @@ TEST_CASE("leaks that are planted in the module are all seen") {
   // Each sleeper keeps a handle and some of the heap, too.
   const test::ImportPatch threadLeak("_beginthreadex", BeginThreadAndSleeper, host.Library());
   const test::ImportPatch gdiLeak("DeleteObject", KeepObject, host.Library());
-  for (const test::Growth& growth : GrowthOverWalks(host, std::array{Road::Restart}, 2)) {
-    CHECK_MESSAGE(growth.perRound >= growth.smallestLeak, std::string(growth.what));
+  // Enough rounds that a leak of one object in each is more than the allowance.
+  constexpr int kRounds = 3;
+  for (const test::Growth& growth : GrowthOverWalks(host, std::array{Road::Restart}, kRounds)) {
+    CHECK_MESSAGE(growth.kept > growth.allowance, std::string(growth.what));
   }
 }

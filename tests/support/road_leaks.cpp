@@ -11,6 +11,14 @@ namespace {
 // A thread may still be ending when the count is taken, so the least of a few counts is the level.
 constexpr size_t kCountsPerLevel = 3;
 
+// What the system may fill late and once, for the whole run and not for each round: a couple of
+// objects of a cache, and a few hundred bytes of a container that has grown once. Whole runs of the
+// bench have kept no object and at most 8 bytes, while a leak in every fifth of 50 rounds keeps 10
+// objects. No thread is such a cache.
+constexpr int kAllowedThreads = 0;
+constexpr int kAllowedObjects = 2;
+constexpr int kAllowedHeapBytes = 256;
+
 struct Count : Resources {
   int heapBytes = 0;
 };
@@ -25,12 +33,11 @@ Count WalkAndCount(ModuleHost& host, std::span<const Road> roads) {
   return {CountResources(), CountHeapBytes()};
 }
 
-double GrowthOf(std::span<const Count> counts, int Count::*counter) {
+int GrowthOf(std::span<const Count> counts, int Count::*counter) {
   const auto level = [counter](std::span<const Count> some) {
     return std::ranges::min(some, {}, counter).*counter;
   };
-  const int growth = level(counts.last(kCountsPerLevel)) - level(counts.first(kCountsPerLevel));
-  return std::max(growth, 0) / static_cast<double>(counts.size() - kCountsPerLevel);
+  return std::max(level(counts.last(kCountsPerLevel)) - level(counts.first(kCountsPerLevel)), 0);
 }
 
 }  // namespace
@@ -41,11 +48,11 @@ std::array<Growth, 5> GrowthOverWalks(ModuleHost& host, std::span<const Road> ro
   FillDeviceContextCache();
   WalkAndCount(host, roads);
   for (Count& count : counts) count = WalkAndCount(host, roads);
-  return {{{"threads", GrowthOf(counts, &Count::threads), 1},
-           {"kernel handles", GrowthOf(counts, &Count::kernelHandles), 1},
-           {"GDI objects", GrowthOf(counts, &Count::gdiObjects), 1},
-           {"heap blocks", GrowthOf(counts, &Count::heapBlocks), 1},
-           {"heap bytes", GrowthOf(counts, &Count::heapBytes), sizeof(void*)}}};
+  return {{{"threads", GrowthOf(counts, &Count::threads), kAllowedThreads},
+           {"kernel handles", GrowthOf(counts, &Count::kernelHandles), kAllowedObjects},
+           {"GDI objects", GrowthOf(counts, &Count::gdiObjects), kAllowedObjects},
+           {"heap blocks", GrowthOf(counts, &Count::heapBlocks), kAllowedObjects},
+           {"heap bytes", GrowthOf(counts, &Count::heapBytes), kAllowedHeapBytes}}};
 }
 
 }  // namespace test

@@ -10,9 +10,10 @@ namespace test {
 
 struct Growth {
   const char* what;
-  double perRound;
-  // The least that is kept in a round when every round leaks.
-  double smallestLeak;
+  int kept;  // Over all the rounds together.
+  // What the system may keep for itself, once in a run and not for each round. A leak in only
+  // one round of a few is more than this.
+  int allowance;
 };
 
 // Walks the roads to their ends so many times, after a few rounds that may fill caches. Tells how
