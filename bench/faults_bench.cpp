@@ -1,5 +1,5 @@
 // The long runs among failing neighbours, of unloading and for leaks. They are cut into cases that
-// run side by side.
+// run side by side, but for the unloads at random, which are timed.
 
 #include <doctest/doctest.h>
 
@@ -45,6 +45,9 @@ void UnloadOften(uint32_t seed) {
   const test::UnloadFigures figures = test::UnloadAtRandom(host, seed, kUnloadsPerCase);
   test::ReportRatio(Format("seed %u: faults / %d unloads", seed, kUnloadsPerCase),
                     static_cast<double>(figures.faults) / kUnloadsPerCase, Better::Lower, 0, 0);
+  INFO(figures.slowestPoint);
+  test::ReportRatio(Format("seed %u: longest of %d unloads / one second", seed, kUnloadsPerCase),
+                    figures.longestSeconds, Better::Lower, 1, 0.5);
 }
 
 void LookForLeaks(const char* name, std::span<const Road> roads, int rounds) {
@@ -58,14 +61,12 @@ void LookForLeaks(const char* name, std::span<const Road> roads, int rounds) {
 
 }  // namespace
 
-TEST_CASE("the time of an unload") {
-  constexpr int kUnloads = 60;
-  test::ModuleHost host;
-  const test::UnloadFigures figures = test::UnloadAtRandom(host, /*seed=*/1, kUnloads);
-  INFO(figures.slowestPoint);
-  test::ReportRatio(Format("longest of %d unloads / one second", kUnloads), figures.longestSeconds,
-                    Better::Lower, 1, 0.5);
-}
+// Each of these unloads is timed, so they have the machine to themselves.
+TEST_CASE("unloading at random 1") { UnloadOften(1); }
+TEST_CASE("unloading at random 2") { UnloadOften(2); }
+TEST_CASE("unloading at random 3") { UnloadOften(3); }
+TEST_CASE("unloading at random 4") { UnloadOften(4); }
+TEST_CASE("unloading at random 5") { UnloadOften(5); }
 
 TEST_SUITE_BEGIN("long");
 
@@ -89,12 +90,6 @@ TEST_CASE("failing neighbours of a wizard walk: late or never") {
 TEST_CASE("failing neighbours of a wizard walk: library calls") {
   FailEverywhere(Road::Wizard, std::array{Failure::LibraryCall, Failure::EveryLibraryCall});
 }
-
-TEST_CASE("unloading at random 1") { UnloadOften(1); }
-TEST_CASE("unloading at random 2") { UnloadOften(2); }
-TEST_CASE("unloading at random 3") { UnloadOften(3); }
-TEST_CASE("unloading at random 4") { UnloadOften(4); }
-TEST_CASE("unloading at random 5") { UnloadOften(5); }
 
 TEST_CASE("unloading among silent peers") {
   // Each of these steps asks something of a peer.
