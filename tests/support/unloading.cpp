@@ -8,11 +8,11 @@
 
 #include "framework/format.h"
 #include "framework/scope_guard.h"
+#include "framework/window.h"
 #include "standins/qvma32/bus_control.h"
 #include "tests/support/leaks.h"
 #include "tests/support/ratio.h"
 #include "tests/support/wait.h"
-#include "tests/support/window_finder.h"
 
 namespace test {
 namespace {
@@ -33,17 +33,30 @@ bool IsMapped(HMODULE library) {
 }
 
 // Hidden and message-only ones too.
-int CountWindows() {
-  int count = 0;
+std::set<HWND> WindowsOfProcess() {
+  std::set<HWND> windows;
   for (const HWND parent : {HWND{}, HWND_MESSAGE}) {
     for (HWND window = nullptr;
          (window = FindWindowExA(parent, window, nullptr, nullptr)) != nullptr;) {
       DWORD process = 0;
       GetWindowThreadProcessId(window, &process);
-      if (process == GetCurrentProcessId()) ++count;
+      if (process == GetCurrentProcessId()) windows.insert(window);
     }
   }
-  return count;
+  return windows;
+}
+
+int CountWindows() { return static_cast<int>(WindowsOfProcess().size()); }
+
+// The classes of the windows that have come since, which tell whose they are; empty when none has.
+CString NewWindowClasses(const std::set<HWND>& before) {
+  CString classes;
+  for (const HWND window : WindowsOfProcess()) {
+    if (before.contains(window)) continue;
+    const char* hidden = IsWindowVisible(window) ? "" : " (hidden)";
+    classes += Format(" %s%s", Window(window).GetClass(), hidden);
+  }
+  return classes;
 }
 
 // A class is found with its own module's handle only, unless it is the system's.
@@ -143,6 +156,7 @@ UnloadFigures UnloadAmongSilentPeers(ModuleHost& host, Road road, size_t steps,
   const CString point =
       Format("%s, step %u, among %u silent peers", NameOf(road), steps, peers.size());
   Flow flow(host, road);
+  const std::set<HWND> windows = WindowsOfProcess();
   host.Start();
   REQUIRE(TakeSteps(flow, steps - 1));
   {
@@ -159,7 +173,8 @@ UnloadFigures UnloadAmongSilentPeers(ModuleHost& host, Road road, size_t steps,
     // The module is waiting for an answer when the unloading begins.
     REQUIRE(WaitUntil([&] { return silence->begun.Wait(0); }));
     Unload(host, point, figures);
-    Expect(VisibleWindows().empty(), point, "a window is left", figures);
+    const CString left = NewWindowClasses(windows);
+    Expect(left.IsEmpty(), point, Format("windows are left:%s", left), figures);
   }
 
   // The answer to a ping comes behind all that had piled up.
