@@ -20,6 +20,8 @@ namespace {
 // What follows a step takes from a fraction of a millisecond to some tens of them.
 constexpr double kLongestLingerSeconds = 0.06;
 constexpr int kOneInHowManyDuringStartUp = 6;
+// The longest that the module waits for one answer: that of the policy manager.
+constexpr DWORD kLongestRequestMs = 15'000;
 
 struct Silence {
   Event begun = Event::ManualReset();
@@ -173,8 +175,12 @@ UnloadFigures UnloadAmongSilentPeers(ModuleHost& host, Road road, size_t steps,
     // The module is waiting for an answer when the unloading begins.
     REQUIRE(WaitUntil([&] { return silence->begun.Wait(0); }));
     Unload(host, point, figures);
-    const CString left = NewWindowClasses(windows);
-    Expect(left.IsEmpty(), point, Format("windows are left:%s", left), figures);
+    // A thread that missed its limit is left to end when its own request gives up, and takes its
+    // windows with it.
+    CString left;
+    const bool gone =
+        WaitUntil([&] { return (left = NewWindowClasses(windows)).IsEmpty(); }, kLongestRequestMs);
+    Expect(gone, point, Format("windows are left:%s", left), figures);
   }
 
   // The answer to a ping comes behind all that had piled up.
