@@ -17,10 +17,17 @@ POINT CentreOf(const RECT& rect) {
   return {(rect.left + rect.right) / 2, (rect.top + rect.bottom) / 2};
 }
 
+// The system makes a window the foreground one before its thread has taken the activation, and
+// keys that come in between find no window to go to.
 bool Activate(HWND window) {
   const HWND top = GetAncestor(window, GA_ROOT);
-  return WaitUntil([top] {
-    if (GetForegroundWindow() == top) return true;
+  const DWORD thread = GetWindowThreadProcessId(top, nullptr);
+  return WaitUntil([top, thread] {
+    GUITHREADINFO info{};
+    info.cbSize = sizeof info;
+    if (GetForegroundWindow() == top) {
+      return GetGUIThreadInfo(thread, &info) != FALSE && info.hwndActive == top;
+    }
     SetForegroundWindow(top);
     return false;
   });
