@@ -267,13 +267,14 @@ TEST_CASE_FIXTURE(Page, "the sheet by keyboard, and its help") {
   // The button that is disabled under the focus passes it on.
   Show();
   REQUIRE(test::Activate(sheet));
+  REQUIRE(WaitUntilEnabled(IDC_UPDATES_UPDATE_NOW));
   launches.Hold(standin::kDownloadTool);
   test::PressKey('U', VK_MENU);
   WaitForLaunch(standin::kDownloadTool);
   CHECK(test::FocusOf(sheet) != nullptr);
   CHECK(IsWindowEnabled(test::FocusOf(sheet)));
 
-  test::ClickMouse(test::Control(sheet, IDHELP));
+  test::Click(sheet, IDHELP);
   WaitForLaunch(standin::kHelpViewer, 2);
   REQUIRE(reaches(IDHELP));
   test::PressKey(VK_F1);
