@@ -159,6 +159,7 @@ UnloadFigures UnloadAmongSilentPeers(ModuleHost& host, Road road, size_t steps,
       Format("%s, step %u, among %u silent peers", NameOf(road), steps, peers.size());
   Flow flow(host, road);
   const std::set<HWND> windows = WindowsOfProcess();
+  const int threads = CountThreads();
   host.Start();
   REQUIRE(TakeSteps(flow, steps - 1));
   {
@@ -181,6 +182,8 @@ UnloadFigures UnloadAmongSilentPeers(ModuleHost& host, Road road, size_t steps,
     const bool gone =
         WaitUntil([&] { return (left = NewWindowClasses(windows)).IsEmpty(); }, kLongestRequestMs);
     Expect(gone, point, Format("windows are left:%s", left), figures);
+    Expect(WaitUntil([&] { return CountThreads() <= threads; }, kLongestRequestMs), point,
+           "a thread is left", figures);
   }
 
   // The answer to a ping comes behind all that had piled up.
