@@ -19,8 +19,8 @@ struct UnloadFigures {
 UnloadFigures UnloadAtRandom(ModuleHost& host, uint32_t seed, int rounds);
 
 // Unloads the module after so many steps of the road, while `peers` answer nothing since the last
-// of them. It may stay mapped, but its windows, hidden ones too, must be gone once its requests have
-// given up, and it must work again once they answer.
+// of them. It may stay mapped, but its windows, hidden ones too, and its threads must be gone once
+// its requests have given up, and it must work again once they answer.
 UnloadFigures UnloadAmongSilentPeers(ModuleHost& host, Road road, size_t steps,
                                      const std::vector<standin::BusPeer*>& peers);
 
