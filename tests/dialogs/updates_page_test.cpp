@@ -261,24 +261,28 @@ TEST_CASE_FIXTURE(Page, "the sheet by keyboard, and its help") {
   test::TypeText("15");
   test::PressKey(VK_F1);
   CHECK(WaitForLaunch(standin::kHelpViewer) == "user IDHELP_DIA_UPDREM");
+  REQUIRE(test::Activate(sheet));
   test::PressKey(VK_RETURN);
   CHECK(test::WaitUntil([&] { return policy.GetInt(kReminderInterval) == 15; }));
 
-  // The button that is disabled under the focus passes it on.
+  // The button that is disabled under the focus passes it on. Wine may take the activation from the
+  // sheet when a program starts, so the focus is read before the tool has started, and the sheet is
+  // activated again after each program.
   Show();
-  REQUIRE(test::Activate(sheet));
   REQUIRE(WaitUntilEnabled(IDC_UPDATES_UPDATE_NOW));
   launches.Hold(standin::kDownloadTool);
-  test::PressKey('U', VK_MENU);
-  WaitForLaunch(standin::kDownloadTool);
+  test::Click(sheet, IDC_UPDATES_UPDATE_NOW);
   CHECK(test::FocusOf(sheet) != nullptr);
   CHECK(IsWindowEnabled(test::FocusOf(sheet)));
+  WaitForLaunch(standin::kDownloadTool);
 
   test::Click(sheet, IDHELP);
   WaitForLaunch(standin::kHelpViewer, 2);
+  REQUIRE(test::Activate(sheet));
   REQUIRE(reaches(IDHELP));
   test::PressKey(VK_F1);
   WaitForLaunch(standin::kHelpViewer, 3);
+  REQUIRE(test::Activate(sheet));
   test::PressKey(VK_ESCAPE);
   CHECK(test::WaitUntil([&] { return !IsWindowVisible(sheet); }));
 }
