@@ -42,6 +42,7 @@ TEST_CASE("the wizard can be walked with the keyboard alone") {
                   IDC_SCAN_NONE, IDC_SCAN_BACK, IDC_SCAN_NEXT, IDCANCEL, IDHELP});
   test::PressKey(VK_F1);
   CHECK(host.WaitForLaunch(standin::kHelpViewer) == "user IDHELP_DIA_SCW_VIRUSCLEAN");
+  REQUIRE(test::Activate(wizard.page));
 
   // The item menu is the only way to the details.
   test::PressKey(VK_F10, VK_SHIFT);
@@ -78,6 +79,7 @@ TEST_CASE("the alert and the restart prompt can be answered with the keyboard al
   ExpectTabStops(alert, {IDOK, IDC_ALERT_ACTION_1, IDHELP, IDC_ALERT_DETAILS});
   test::PressKey(VK_F1);
   CHECK(host.WaitForLaunch(standin::kHelpViewer) == "user IDHELP_DIA_RTS_VIRDTC");
+  REQUIRE(test::Activate(alert));
   test::PressKey(VK_TAB);
   test::PressKey(VK_DOWN);
   ExpectFocus(alert, IDC_ALERT_ACTION_2);

@@ -141,6 +141,7 @@ TEST_CASE_FIXTURE(Reminding, "Escape answers the reminder, and shut-down does no
   REQUIRE(test::Activate(reminder));
   test::PressKey(VK_F1);
   WaitForLaunch(standin::kHelpViewer);
+  REQUIRE(test::Activate(reminder));
   test::PressKey(VK_ESCAPE);
   CHECK(test::WaitUntil([&] { return !policy.Writes().empty(); }));
   Stop();

@@ -265,9 +265,8 @@ TEST_CASE_FIXTURE(Page, "the sheet by keyboard, and its help") {
   test::PressKey(VK_RETURN);
   CHECK(test::WaitUntil([&] { return policy.GetInt(kReminderInterval) == 15; }));
 
-  // The button that is disabled under the focus passes it on. Wine may take the activation from the
-  // sheet when a program starts, so the focus is read before the tool has started, and the sheet is
-  // activated again after each program.
+  // The button that is disabled under the focus passes it on. The focus is read before the tool has
+  // started, which may take the activation away.
   Show();
   REQUIRE(WaitUntilEnabled(IDC_UPDATES_UPDATE_NOW));
   launches.Hold(standin::kDownloadTool);

@@ -13,7 +13,7 @@ enum class MouseButton { Left, Right };
 [[nodiscard]] POINT CentreOf(const RECT& rect);
 
 // Makes the top-level window of `window` the one that gets the keys; false when it does not become
-// that.
+// that. Wine may take the activation away when a program starts, so call it again after one has.
 [[nodiscard]] bool Activate(HWND window);
 
 void MoveMouse(HWND window, POINT point);
