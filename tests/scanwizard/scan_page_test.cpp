@@ -1,6 +1,7 @@
 #include <map>
 #include <vector>
 
+#include "framework/format.h"
 #include "framework/path.h"
 #include "qvavmod/resources/resource_ids.h"
 #include "tests/support/controls.h"
@@ -42,12 +43,14 @@ struct ScriptedScan : test::ModuleHost {
     Start();
   }
 
-  // Returns when the page has taken the record.
+  // Returns when the page has taken the record. Each time another object follows it, so that a
+  // page that is open already cannot pass for one that has taken it.
   void Open(const auto& record) {
     service.Tell(record);
     page = test::WaitForWindowHolding(IDC_SCAN_STATUS);
-    service.Tell(ScanObject{.scanned = 0, .path = "first"});
-    WaitForText(IDC_SCAN_CURRENT_OBJECT, "first");
+    const CString object = Format("object %d", ++objects);
+    service.Tell(ScanObject{.scanned = 0, .path = object});
+    WaitForText(IDC_SCAN_CURRENT_OBJECT, object);
   }
 
   void End(const auto& record) {
@@ -89,6 +92,7 @@ struct ScriptedScan : test::ModuleHost {
   }
 
   HWND page = nullptr;
+  int objects = 0;
 };
 
 }  // namespace
