@@ -33,8 +33,7 @@ TEST_CASE("the console says so when the module is missing, and claims no success
   CHECK(test::TextOf(window, IDC_CONSOLE_STATUS).Contains("qvavmod.dll could not be loaded"));
   CHECK_FALSE(test::IsEnabled(window, IDC_CONSOLE_PROPERTIES));
 
-  REQUIRE(test::Activate(window));
-  test::PressKey('S', VK_MENU);
+  console.OpenMenu('S');
   test::PressKey('V');
   CHECK(console.WaitForActivity("did not take the report"));
   CHECK(console.Close() == EXIT_FAILURE);

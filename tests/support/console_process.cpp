@@ -9,6 +9,7 @@
 #include "standins/services/installation.h"
 #include "tests/support/controls.h"
 #include "tests/support/input.h"
+#include "tests/support/user.h"
 #include "tests/support/wait.h"
 #include "tests/support/window_finder.h"
 
@@ -72,9 +73,15 @@ void ConsoleProcess::WaitForModule() const {
 }
 
 void ConsoleProcess::OpenModuleMenu() const {
-  REQUIRE(Activate(window));
-  PressKey('C', VK_MENU);
+  OpenMenu('C');
   PressKey(VK_RIGHT);
+}
+
+// Keys that come before the menu is open go to the window instead.
+void ConsoleProcess::OpenMenu(char mnemonic) const {
+  REQUIRE(Activate(window));
+  PressKey(static_cast<BYTE>(mnemonic), VK_MENU);
+  REQUIRE(WaitUntil([] { return user::FindMenu() != nullptr; }));
 }
 
 std::optional<DWORD> ConsoleProcess::Close() const {

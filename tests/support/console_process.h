@@ -30,6 +30,8 @@ class ConsoleProcess {
 
   // Opens the module's menu with the keyboard. Its first item is then the current one.
   void OpenModuleMenu() const;
+  // Opens a menu of the menu bar by its mnemonic, and returns once it is shown.
+  void OpenMenu(char mnemonic) const;
 
   // Closes the window and gives the exit code; nothing when the program does not end.
   [[nodiscard]] std::optional<DWORD> Close() const;
