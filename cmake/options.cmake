@@ -17,7 +17,9 @@ set(CMAKE_CXX_FLAGS_RELEASE "-O2 -DNDEBUG")
 add_link_options(-static -Wl,--gc-sections -Wl,--no-insert-timestamp $<$<CONFIG:Release>:-s>)
 link_libraries(comctl32 version)
 
-set(windows_definitions WINVER=0x0501 _WIN32_WINNT=0x0501 _WIN32_IE=0x0600)
+# Also for a file that meets the Windows headers first through an interface header of sdk/.
+set(windows_definitions WINVER=0x0501 _WIN32_WINNT=0x0501 _WIN32_IE=0x0600 NOMINMAX
+                        WIN32_LEAN_AND_MEAN)
 set(doctest_definitions DOCTEST_CONFIG_NO_MULTITHREADING DOCTEST_CONFIG_SUPER_FAST_ASSERTS)
 add_compile_definitions(${windows_definitions})
 include_directories(${PROJECT_SOURCE_DIR})

@@ -3,7 +3,7 @@
 # Each rule: the files it holds for, and what they may not include.
 LAYERING=(
   '^framework/'           '(qvavmod|standins|sdk|tests)/'
-  '^sdk/'                 '(qvavmod|standins|tests)/'
+  '^sdk/'                 '(framework|qvavmod|sdk|standins|tests)/'
   '^qvavmod/'             '(standins|tests)/'
   '^standins/'            '(qvavmod|tests)/'
   '^qvavmod/bus/'         'qvavmod/(core|gui|scanwizard|dialogs)/|framework/(wnd|window|dialog|controls|property_sheet|mailbox)\.h'

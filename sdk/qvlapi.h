@@ -3,8 +3,7 @@
 #pragma once
 
 #include <stdint.h>
-
-#include "framework/win32.h"
+#include <windows.h>
 
 #ifdef __cplusplus
 extern "C" {

@@ -4,7 +4,7 @@
 
 #include <stdint.h>
 
-#include "sdk/qvpmapi.h"
+#include "qvpmapi.h"
 
 #ifdef __cplusplus
 extern "C" {

@@ -10,43 +10,44 @@
 #include <vector>
 
 #include "framework/cstring.h"
+#include "sdk/qvavmsg.h"
 
 // Detections outside any scan belong to this task.
-inline constexpr uint32_t kRealTimeTask = 0;
+inline constexpr uint32_t kRealTimeTask = QVAV_TASK_REAL_TIME;
 // A task that was asked for and has not been announced yet.
-inline constexpr uint32_t kUnknownTask = 0xFFFFFFFF;
+inline constexpr uint32_t kUnknownTask = QVAV_TASK_UNKNOWN;
 
 // The option flags of a scan request, and of the task that it starts.
 namespace ScanOption {
-inline constexpr uint32_t kFixedDrives = 0x2;  // The virus part of a scan.
-inline constexpr uint32_t kRemovableDrives = 0x4;
-inline constexpr uint32_t kTargets = 0x8;
-inline constexpr uint32_t kBootAreas = 0x10;
-inline constexpr uint32_t kVirusDisinfect = 0x40;
-inline constexpr uint32_t kVirusDelete = 0x80;
-inline constexpr uint32_t kVirusRename = 0x100;
-inline constexpr uint32_t kVirusReportOnly = 0x200;
-inline constexpr uint32_t kRecentTarget = 0x800;
-inline constexpr uint32_t kSpyware = 0x1000;
-inline constexpr uint32_t kSpywareQuarantine = 0x2000;
-inline constexpr uint32_t kSpywareDelete = 0x4000;
-inline constexpr uint32_t kSpywareReportOnly = 0x8000;
-inline constexpr uint32_t kHiddenObjects = 0x10000;
-inline constexpr uint32_t kVirusQuarantine = 0x20000;  // Always together with kVirusDelete.
+inline constexpr uint32_t kFixedDrives = QVAV_OPTION_FIXED_DRIVES;  // The virus part of a scan.
+inline constexpr uint32_t kRemovableDrives = QVAV_OPTION_REMOVABLE_DRIVES;
+inline constexpr uint32_t kTargets = QVAV_OPTION_TARGETS;
+inline constexpr uint32_t kBootAreas = QVAV_OPTION_BOOT_AREAS;
+inline constexpr uint32_t kVirusDisinfect = QVAV_OPTION_VIRUS_DISINFECT;
+inline constexpr uint32_t kVirusDelete = QVAV_OPTION_VIRUS_DELETE;
+inline constexpr uint32_t kVirusRename = QVAV_OPTION_VIRUS_RENAME;
+inline constexpr uint32_t kVirusReportOnly = QVAV_OPTION_VIRUS_REPORT_ONLY;
+inline constexpr uint32_t kRecentTarget = QVAV_OPTION_RECENT_TARGET;
+inline constexpr uint32_t kSpyware = QVAV_OPTION_SPYWARE;
+inline constexpr uint32_t kSpywareQuarantine = QVAV_OPTION_SPYWARE_QUARANTINE;
+inline constexpr uint32_t kSpywareDelete = QVAV_OPTION_SPYWARE_DELETE;
+inline constexpr uint32_t kSpywareReportOnly = QVAV_OPTION_SPYWARE_REPORT_ONLY;
+inline constexpr uint32_t kHiddenObjects = QVAV_OPTION_HIDDEN_OBJECTS;
+inline constexpr uint32_t kVirusQuarantine = QVAV_OPTION_VIRUS_QUARANTINE;  // Always together with kVirusDelete.
 // With kRecentTarget, the bits from here up hold the index of the recent target.
-inline constexpr int kRecentTargetShift = 20;
+inline constexpr int kRecentTargetShift = QVAV_OPTION_RECENT_TARGET_SHIFT;
 // In place of the flags: the task carries out item actions.
-inline constexpr uint32_t kItemAction = 0xFFFFFFFF;
+inline constexpr uint32_t kItemAction = QVAV_OPTION_ITEM_ACTION;
 }  // namespace ScanOption
 
 namespace ScanKind {
-inline constexpr uint32_t kTargets = 1;
-inline constexpr uint32_t kSpyware = 2;
-inline constexpr uint32_t kHiddenObjects = 4;
+inline constexpr uint32_t kTargets = QVAV_SCAN_KIND_TARGETS;
+inline constexpr uint32_t kSpyware = QVAV_SCAN_KIND_SPYWARE;
+inline constexpr uint32_t kHiddenObjects = QVAV_SCAN_KIND_HIDDEN_OBJECTS;
 }  // namespace ScanKind
 
 struct InfectionReport {
-  static constexpr uint32_t kSkippedKind = 3;
+  static constexpr uint32_t kSkippedKind = QVAV_REPORT_KIND_SKIPPED;
 
   uint32_t taskId = 0;
   CString objectPath;
@@ -62,7 +63,7 @@ struct InfectionReport {
 // The body of a spyware report, which goes back to the service with the item's action.
 class RawBlock {
  public:
-  static constexpr size_t kSize = 1240;
+  static constexpr size_t kSize = QVAV_SPYWARE_BLOCK_SIZE;
 
   enum class Word { FindingTask = 0, ResultBits = 4, Handled = 8, SpywareFlags = 20, Score = 164 };
   enum class Field {

@@ -89,6 +89,7 @@ QvmaStatus AnswerStartQuery(const CPluginBusModule& module, QvmaMessage message)
                        query->startRecord.data(), query->startRecord.size(), kPostTimeoutMs);
   }
   const uint32_t answer[3] = {sizeof answer, query ? query->options : 0, 0};
+  static_assert(sizeof answer == QVAV_SCAN_START_ANSWER_SIZE);
   QVMASetResponseData(message, answer, sizeof answer);
   return ready ? QVMA_OK : QVMA_E_UNKNOWN_MESSAGE;
 }
@@ -164,6 +165,7 @@ QvmaStatus CPluginBusModule::SendStopScanTask(uint32_t taskId) const {
 
 QvmaStatus CPluginBusModule::SendCancelScan(uint32_t taskId) const {
   const uint32_t record[2] = {sizeof record, taskId};
+  static_assert(sizeof record == QVAV_CANCEL_SCAN_SIZE);
   return SendRequest(OID_AV_SERVICE, MSG_CANCEL_SCAN, record, sizeof record, kStopTimeoutMs);
 }
 

@@ -23,8 +23,8 @@ constexpr size_t kTargetCount = 1304;
 constexpr size_t kTargets = 1308;
 }  // namespace Offset
 
-constexpr uint32_t kBaseSize = 1312;
-constexpr uint32_t kSizeWithoutTargets = 1313;
+constexpr uint32_t kBaseSize = QVAV_SCAN_REQUEST_BASE_SIZE;
+constexpr uint32_t kSizeWithoutTargets = QVAV_SCAN_REQUEST_SIZE_WITHOUT_TARGETS;
 // The task and the results at the start of a raw block do not go back to the service.
 constexpr size_t kRawHeaderSize = 16;
 

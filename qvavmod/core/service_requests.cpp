@@ -17,7 +17,7 @@ struct ScanTaskRef {
   uint32_t taskId = 0;
   uint32_t reserved[2] = {};
 };
-static_assert(sizeof(ScanTaskRef) == 16);
+static_assert(sizeof(ScanTaskRef) == QVAV_SCAN_TASK_REF_SIZE);
 
 bool SendTaskRef(const QvmaModule& module, uint32_t id, uint32_t taskId, uint32_t timeoutMs) {
   const ScanTaskRef task{.taskId = taskId};

@@ -8,16 +8,17 @@
 #include "framework/cstring.h"
 #include "qvavmod/bus/scan_records.h"
 #include "qvavmod/resources/text_ids.h"
+#include "sdk/qvavmsg.h"
 
-inline constexpr uint32_t ACTION_NONE = 0;
-inline constexpr uint32_t ACTION_DISINFECT = 2;
-inline constexpr uint32_t ACTION_DELETE = 4;
-inline constexpr uint32_t ACTION_RENAME = 6;
-inline constexpr uint32_t ACTION_QUARANTINE = 260;
+inline constexpr uint32_t ACTION_NONE = QVAV_ACTION_NONE;
+inline constexpr uint32_t ACTION_DISINFECT = QVAV_ACTION_DISINFECT;
+inline constexpr uint32_t ACTION_DELETE = QVAV_ACTION_DELETE;
+inline constexpr uint32_t ACTION_RENAME = QVAV_ACTION_RENAME;
+inline constexpr uint32_t ACTION_QUARANTINE = QVAV_ACTION_QUARANTINE;
 // Never sent to the service: the module writes the exclusion to policy itself.
 inline constexpr uint32_t ACTION_EXCLUDE = 1138;
 // For a whole scan only: the service reports what it finds and leaves the choice to the user.
-inline constexpr uint32_t kActionReportOnly = 8;
+inline constexpr uint32_t kActionReportOnly = QVAV_ACTION_REPORT_ONLY;
 
 // The result of a virus-type item.
 inline constexpr uint32_t RESULT_NONE = 0;
