@@ -1,5 +1,5 @@
 // The functions through which the management console drives the module. No exception leaves them.
-// `DWCallback`, which the module also calls itself, is in core/item_actions.cpp.
+// `DWCallback` is in core/item_actions.cpp, beside the item actions that it starts.
 
 #include <algorithm>
 #include <atomic>
