@@ -33,7 +33,8 @@ inline constexpr uint32_t kSpywareQuarantine = QVAV_OPTION_SPYWARE_QUARANTINE;
 inline constexpr uint32_t kSpywareDelete = QVAV_OPTION_SPYWARE_DELETE;
 inline constexpr uint32_t kSpywareReportOnly = QVAV_OPTION_SPYWARE_REPORT_ONLY;
 inline constexpr uint32_t kHiddenObjects = QVAV_OPTION_HIDDEN_OBJECTS;
-inline constexpr uint32_t kVirusQuarantine = QVAV_OPTION_VIRUS_QUARANTINE;  // Always together with kVirusDelete.
+// Always together with kVirusDelete.
+inline constexpr uint32_t kVirusQuarantine = QVAV_OPTION_VIRUS_QUARANTINE;
 // With kRecentTarget, the bits from here up hold the index of the recent target.
 inline constexpr int kRecentTargetShift = QVAV_OPTION_RECENT_TARGET_SHIFT;
 // In place of the flags: the task carries out item actions.
