@@ -8,6 +8,12 @@ namespace {
 
 DetectedItem Named(std::string_view name) { return test::MakeItem(ItemKind::Virus, name); }
 
+DetectedItem Unnamed(std::string_view threat) {
+  DetectedItem item = Named("");
+  item.threatName = CString(threat);
+  return item;
+}
+
 // Two pages with one item each.
 struct Queue {
   ActionRequest& Ask(uint32_t pageTask, const DetectedItem& item, bool byPath = false) {
@@ -118,4 +124,21 @@ TEST_CASE_FIXTURE(Queue,
   Announce(11);
   CHECK(Answer(11, "other") == kNoItem);
   CHECK(Answer(11, "b") == b.id);
+}
+
+TEST_CASE_FIXTURE(Queue, "a report without an object name answers the item of its threat name") {
+  const DetectedItem& first = firstPage.AddTail(Unnamed("First"));
+  const DetectedItem& second = firstPage.AddTail(Unnamed("Second"));
+  Ask(1, first);
+  Ask(1, second);
+  uint32_t task = 1;
+  SUBCASE("under its page's task") {}
+  SUBCASE("under the task of the other item's request") {
+    task = Announce(10)->taskId;
+    REQUIRE(first.actionTaskId == 10);
+  }
+  const auto match = queue.MatchReport(task, Unnamed("Second"));
+  REQUIRE(match);
+  CHECK(match->itemId == second.id);
+  CHECK(first.actionTaskId != 10);
 }

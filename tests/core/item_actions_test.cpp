@@ -290,3 +290,26 @@ TEST_CASE_FIXTURE(Pages, "a report that answers nothing is a new detection") {
   CHECK_FALSE(items[0].done);
   CHECK(items[1].objectName == "late");
 }
+
+TEST_CASE_FIXTURE(Pages, "a report under a target list's task that names none of it is no answer") {
+  service.Tell(standin::TaskInfo{.task = 1});
+  for (const char* path : {"C:\\a", "C:\\b"}) {
+    service.Tell(Infection{.id = standin::MSG_INFECTION_FOUND, .task = 1, .path = path});
+  }
+  service.Tell(standin::Statistics{.id = standin::MSG_SCAN_STATUS, .task = 1});
+  DetectedItemList list;
+  for (const DetectedItem& item : Items(1)) list.AddTail(item).requestedAction = ACTION_DELETE;
+  REQUIRE(plugin.ProcessActionRequest({.taskId = 1, .itemList = &list}, false));
+  test::WaitForMessage(service, standin::MSG_SCAN_TARGETS);
+  service.Tell(standin::TaskInfo{.task = 10, .actsFor = 1});
+
+  service.Tell(Infection{.id = standin::MSG_INFECTION_FOUND, .task = 10, .path = "C:\\renamed"});
+  service.Tell(Infection{
+      .id = standin::MSG_INFECTION_FOUND, .task = 10, .path = "C:\\b", .result = RESULT_DELETED});
+  const std::vector<DetectedItem> items = Items(1);
+  REQUIRE(items.size() == 3);
+  CHECK_FALSE(items[0].done);
+  CHECK(items[1].result == RESULT_DELETED);
+  CHECK(items[2].objectName == "C:\\renamed");
+  CHECK_FALSE(items[2].done);
+}
