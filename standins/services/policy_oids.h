@@ -8,6 +8,7 @@ constexpr char kRoot[] = "1.3.6.1.4.1.6627";
 
 constexpr char kSite[] = "1.3.6.1.4.1.6627.11.1.11.4.1";
 constexpr char kConsoleRights[] = "1.3.6.1.4.1.6627.11.1.13.10.1";
+constexpr char kRemoteRights[] = "1.3.6.1.4.1.6627.11.1.13.10.2";
 constexpr char kProductVariant[] = "1.3.6.1.4.1.6627.11.1.14.1";
 constexpr char kProductMode[] = "1.3.6.1.4.1.6627.11.4.25.1";
 constexpr char kLanguage[] = "1.3.6.1.4.1.6627.12.1.2";

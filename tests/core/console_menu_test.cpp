@@ -125,6 +125,16 @@ TEST_CASE("a user who is no administrator has no rootkit scan, nor an administra
   CHECK(WaitForMenu(host, 5, false));
 }
 
+TEST_CASE("in a remote session the menu follows the remote users' rights") {
+  test::ModuleHost host;
+  const test::PretendRemoteSession remote(host.Library());
+  host.policy.Set(policy::kRemoteRights, 0);
+  host.Start();
+  CHECK(WaitForMenu(host, 6, false));
+  host.policy.Set(policy::kRemoteRights, 2);
+  CHECK(WaitForMenu(host, 6, true));
+}
+
 TEST_CASE("a selection presses its button, unless the user has no right to scan") {
   test::ModuleHost host;
   host.Start();

@@ -1,5 +1,10 @@
-// For their lifetime, these make a module see another Windows, another user or no libraries.
+// For their lifetime, these make a module see another Windows, another user or session, or no
+// libraries.
 #pragma once
+
+#include <wtsapi32.h>
+
+#include <cstring>
 
 #include "framework/win32.h"
 #include "tests/support/import_patch.h"
@@ -52,6 +57,41 @@ class PretendOrdinaryUser {
 
   ImportPatch groups;
   ImportPatch services;
+};
+
+// A session of a remote terminal client.
+class PretendRemoteSession {
+ public:
+  explicit PretendRemoteSession(HMODULE module = GetOwnModule())
+      : patch("GetProcAddress", Find, module) {}
+
+ private:
+  static constexpr USHORT kRemoteDesktopProtocol = 2;
+
+  static FARPROC WINAPI Find(HMODULE library, const char* name) {
+    const bool named = HIWORD(reinterpret_cast<ULONG_PTR>(name)) != 0;
+    if (named && std::strcmp(name, "WTSQuerySessionInformationA") == 0) {
+      return reinterpret_cast<FARPROC>(reinterpret_cast<void*>(Query));
+    }
+    if (named && std::strcmp(name, "WTSFreeMemory") == 0) {
+      return reinterpret_cast<FARPROC>(reinterpret_cast<void*>(Free));
+    }
+    return GetProcAddress(library, name);
+  }
+  static BOOL WINAPI Query(HANDLE /*server*/, DWORD /*session*/, WTS_INFO_CLASS kind, char** answer,
+                           DWORD* size) {
+    static USHORT protocol = kRemoteDesktopProtocol;
+    if (kind != WTSClientProtocolType) {
+      SetLastError(ERROR_NOT_SUPPORTED);
+      return FALSE;
+    }
+    *answer = reinterpret_cast<char*>(&protocol);
+    *size = sizeof protocol;
+    return TRUE;
+  }
+  static void WINAPI Free(void* /*memory*/) {}
+
+  ImportPatch patch;
 };
 
 }  // namespace test
