@@ -161,6 +161,57 @@ TEST_CASE("action phase: the task of a stopped phase ends late") {
   }
 }
 
+TEST_CASE("action phase: a stopped request that needs a restart still asks for it") {
+  test::ModuleHost host;
+  const test::Wizard wizard = ListTwoViruses(host);
+  wizard.Choose("b.exe", IDC_SCAN_NONE);
+  wizard.Next();
+  host.WaitForRequest();
+  test::Click(wizard.page, IDCANCEL);
+  wizard.Back();
+  wizard.Choose("a.exe", IDC_SCAN_NONE);
+  wizard.Choose("b.exe", IDC_SCAN_DELETE);
+  wizard.Next();
+  Play(host, ActionStatus{kFirstAction, kCodeRestartNeeded});
+  CHECK(host.WaitForRequest(2).ItemPaths() == Texts{"C:\\b.exe"});
+  Play(host, Infection{.task = kSecondAction, .path = "C:\\b.exe", .result = RESULT_DELETED});
+  wizard.WaitForPhase();
+  test::WaitForWindowHolding(IDC_RESTART_LATER);
+}
+
+TEST_CASE("action phase: the end of one item's task does not end the scan") {
+  test::ModuleHost host;
+  const test::Wizard wizard = ListTwoViruses(host);
+  const CString scanned = CString(policy::kScanStatistics) + ".1";
+  host.policy.Set(scanned, -1);
+  wizard.Next();
+  host.WaitForRequest();
+  Play(host, Infection{.task = kFirstAction, .path = "C:\\a.exe", .result = RESULT_DISINFECTED});
+  host.WaitForRequest(2);
+  CHECK(test::TextOf(wizard.page, IDCANCEL) == "Stop");
+  CHECK(host.policy.GetInt(scanned) == -1);
+
+  Play(host, Infection{.task = kSecondAction, .path = "C:\\b.exe", .result = RESULT_DISINFECTED});
+  wizard.WaitForPhase();
+  CHECK(wizard.Rows() == Texts{"a.exe: Disinfected", "b.exe: Disinfected"});
+  CHECK(host.policy.GetInt(scanned) != -1);
+}
+
+TEST_CASE("action phase: a virus that the service reports quarantined as spyware is quarantined") {
+  test::ModuleHost host;
+  const test::Wizard wizard = test::PlayFullCheck(
+      host, {{.path = "C:\\a.exe",
+              .actionFlags = action_flag::kMayDoAll | action_flag::kPresetQuarantine}});
+  wizard.StartItemByItem();
+  wizard.Next();
+  CHECK(host.WaitForRequest().ItemAction() == ACTION_QUARANTINE);
+  Play(host,
+       Spyware{.task = kFirstAction, .path = "C:\\a.exe", .result = spyware_result::kQuarantined});
+  wizard.WaitForPhase();
+  CHECK(wizard.Rows() == Texts{"a.exe: Quarantined"});
+  CHECK(wizard.InfoLine().StartsWith("All items in this step have been handled."));
+}
+
 TEST_CASE("action phase: the details of an item that waits for its turn tell of no failure") {
   test::ModuleHost host;
   const test::Wizard wizard = ListTwoViruses(host);
