@@ -4,6 +4,7 @@
 #include "framework/format.h"
 #include "framework/multibyte.h"
 #include "framework/path.h"
+#include "framework/win32.h"
 #include "tests/support/printing.h"
 
 TEST_CASE("a format fills its placeholders and survives wrong ones") {
@@ -40,6 +41,27 @@ TEST_CASE("texts are searched, cut and replaced within their bounds") {
   CHECK(CopyText(buffer, sizeof buffer, "abc"));
   CHECK_FALSE(CopyText(buffer, sizeof buffer, "wxyz"));
   CHECK(CString(buffer) == "wxy");
+}
+
+TEST_CASE("text is cut to a buffer between whole double-byte characters (in ja_JP)") {
+  REQUIRE(GetACP() == 932);
+  // Two characters whose second bytes are a backslash and a letter, between single-byte ones.
+  const std::string_view text =
+      "a\x95\x5c\x83\x41"
+      "b";
+  const struct {
+    size_t room;
+    std::string_view kept;
+  } cases[] = {
+      {1, "a"}, {2, "a"}, {3, "a\x95\x5c"}, {4, "a\x95\x5c"}, {5, "a\x95\x5c\x83\x41"}, {9, text},
+  };
+  for (const auto& row : cases) {
+    CAPTURE(row.room);
+    CHECK(CutToBytes(text, row.room) == row.kept);
+    char buffer[10];
+    CHECK(CopyText(buffer, row.room + 1, text) == (row.kept == text));
+    CHECK(std::string_view(buffer) == row.kept);
+  }
 }
 
 TEST_CASE("paths are joined and split at the last backslash") {

@@ -9,6 +9,7 @@
 #include "framework/message_loop.h"
 #include "framework/worker_thread.h"
 #include "qvavmod/resources/resource_ids.h"
+#include "tests/support/import_patch.h"
 #include "tests/support/wait.h"
 
 namespace {
@@ -31,6 +32,12 @@ class MailboxThread : public CWinThread {
   }
 };
 
+// As a thread's message queue does when it holds 10,000 messages.
+BOOL WINAPI RefusePost(HWND, UINT, WPARAM, LPARAM) {
+  SetLastError(ERROR_NOT_ENOUGH_QUOTA);
+  return FALSE;
+}
+
 }  // namespace
 
 TEST_CASE("a flood of work arrives whole and in order, and never fills more than the mailbox") {
@@ -51,6 +58,27 @@ TEST_CASE("a flood of work arrives whole and in order, and never fills more than
   CHECK(next == kTasks);
   CHECK(inOrder);
   CHECK(mostQueued <= Mailbox::kCapacity + 1);
+}
+
+TEST_CASE("every task that a post takes runs, however full the queues are") {
+  constexpr size_t kTasks = Mailbox::kCapacity + 100;
+  std::atomic<size_t> ran = 0;
+  MailboxThread owner;
+  SUBCASE("the mailbox's own, past its capacity") {
+    const Event go = Event::ManualReset();
+    REQUIRE(owner.mailbox.Post([&] { go.Wait(); }));
+    for (size_t index = 0; index < kTasks; ++index) REQUIRE(owner.mailbox.Post([&] { ++ran; }));
+    go.Set();
+  }
+  SUBCASE("the owner's message queue, which refuses the wake-up") {
+    const test::ImportPatch refuse("PostMessageA", RefusePost);
+    for (size_t index = 0; index < kTasks; ++index) {
+      REQUIRE(owner.mailbox.Post([&] { ++ran; }));
+      // Each post finds the owner idle, and must wake it anew.
+      if (index % 500 == 0) REQUIRE(test::WaitUntil([&] { return ran == index + 1; }));
+    }
+  }
+  CHECK(test::WaitUntil([&] { return ran == kTasks; }));
 }
 
 TEST_CASE("work goes on under a task's own modal loop, and what is retired outlives that loop") {
