@@ -219,6 +219,29 @@ TEST_CASE("only Yes leaves an item alone, and the keyboard reaches every state")
   host.WaitForEnd();
 }
 
+TEST_CASE("doing nothing is confirmed when the virus could be disinfected or deleted") {
+  const struct {
+    uint32_t actionFlags;
+    bool asks;
+  } rows[] = {
+      {action_flag::kMayDelete, true},      {action_flag::kMayDisinfect, true},
+      {action_flag::kMayDoAll, true},       {action_flag::kMayRename, false},
+      {action_flag::kMayQuarantine, false},
+  };
+  ScriptedAlerts host;
+  size_t count = 0;
+  for (const auto& row : rows) {
+    ++count;
+    CAPTURE(count);
+    Infection virus = ScriptedAlerts::Virus(Format("V%d", static_cast<int>(count)));
+    virus.actionFlags = row.actionFlags;
+    test::ChooseAction(host.Raise(virus), IDC_ALERT_ACTION_4);
+    if (row.asks) test::ConfirmBox(test::WaitForBox("leave it"));
+    host.WaitForEnd(count);
+  }
+  CHECK(host.service.Requests().empty());
+}
+
 TEST_CASE("items that were handled already are shown, and go with OK or Close") {
   ScriptedAlerts host;
   HWND alert = host.Raise(Spyware{.category = "One", .result = spyware_result::kRemoved});
@@ -276,6 +299,20 @@ TEST_CASE("what comes late for an earlier item leaves the run of the next alone"
   test::DismissBox(box);
   host.WaitForEnd();
   CHECK(test::FindAlert() == nullptr);
+}
+
+TEST_CASE("an action task that is announced after its alert has gone holds up no later alert") {
+  ScriptedAlerts host;
+  HWND alert = host.Raise(Virus("A"));
+  test::ChooseAction(alert, IDC_ALERT_ACTION_2);
+  host.WaitForRequest();
+  test::LeaveAlert(alert);
+  host.WaitForEnd();
+  SUBCASE("as an item action") { host.AnnounceAction(kTask); }
+  SUBCASE("as the targets of the real-time page") {
+    host.service.Tell(TaskInfo{.task = kTask, .actsFor = 0});
+  }
+  host.Raise(Virus("B"));
 }
 
 TEST_CASE("a detection that arrives as the alert ends gets its alert") {

@@ -219,6 +219,17 @@ TEST_CASE_FIXTURE(Updating, "a failure is never followed by the news of an earli
   CHECK(DismissBox() == LoadText(Text::UpdateRejected));
 }
 
+TEST_CASE_FIXTURE(Updating, "news that comes again while its box is open is told again after") {
+  Open();
+  for (const uint32_t code : {6U, 5U, 6U}) {
+    service.Tell(standin::UpdateResult{.code = code, .detail = 112});
+  }
+  Settle();
+  CHECK(DismissBox() == LoadText(Text::UpdateRejected));
+  CHECK(DismissBox() == FormatText(Text::UpdateInstallFailedFormat, 112));
+  CHECK(DismissBox() == LoadText(Text::UpdateRejected));
+}
+
 TEST_CASE_FIXTURE(Updating, "the service's results come in turn, and their box holds up nothing") {
   Open();
   Send({standin::MSG_UPDATE_RESULT, standin::Words({0})});

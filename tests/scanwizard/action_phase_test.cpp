@@ -1,6 +1,9 @@
 // Action phases in the real library, against a service that sends what the test tells it to.
 #include <doctest/doctest.h>
 
+#include <algorithm>
+
+#include "framework/path.h"
 #include "framework/window.h"
 #include "tests/support/wait.h"
 #include "tests/support/window_finder.h"
@@ -143,6 +146,15 @@ TEST_CASE("action phase: the task of a stopped phase ends late") {
     CHECK(host.service.Requests().size() == 2);
     CHECK_FALSE(test::IsEnabled(wizard.page, IDC_SCAN_NEXT));
   }
+  const auto endSilently = [&] {
+    host.AnnounceAction(kFirstAction);
+    host.EndAction(kFirstAction);
+  };
+  SUBCASE("without an answer, and it has failed") {
+    endSilently();
+    WaitUntilTaken(host);
+    CHECK(wizard.Rows() == Texts{"a.exe: Failed...", "b.exe: None"});
+  }
   SUBCASE("or never, and Stop ends the wait for it for good") {
     wizard.Back();
     wizard.Next();
@@ -210,6 +222,24 @@ TEST_CASE("action phase: a virus that the service reports quarantined as spyware
   wizard.WaitForPhase();
   CHECK(wizard.Rows() == Texts{"a.exe: Quarantined"});
   CHECK(wizard.InfoLine().StartsWith("All items in this step have been handled."));
+}
+
+TEST_CASE("action phase: a stopped automatic phase whose task ends in silence has failed") {
+  test::ModuleHost host;
+  const test::Wizard wizard =
+      test::PlayFullCheck(host, {{.path = "C:\\a.exe"}, {.path = "C:\\b.exe"}});
+  wizard.StartAutomatically();
+  const CString stopped = FileNameOf(host.WaitForRequest().ItemPaths().at(0));
+  test::Click(wizard.page, IDCANCEL);
+  host.AnnounceAction(kFirstAction);
+  host.EndAction(kFirstAction);
+  WaitUntilTaken(host);
+  const Texts rows = wizard.Rows();
+  CHECK(std::ranges::count(rows, stopped + ": Failed...") == 1);
+  wizard.Next();
+  wizard.WaitForFinish();
+  CHECK(wizard.CounterLine().StartsWith("Items that were not cleaned: 2."));
+  CHECK(host.service.Requests().size() == 1);
 }
 
 TEST_CASE("action phase: the details of an item that waits for its turn tell of no failure") {
