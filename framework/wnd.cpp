@@ -36,6 +36,19 @@ class BoundWindows {
 
 BoundWindows boundWindows;
 
+// Windows tells only top-level windows that the colours or the display changed, while the controls
+// hold pens, colours and bitmaps made for the old ones.
+bool IsForDescendantsToo(UINT id) { return id == WM_SYSCOLORCHANGE || id == WM_DISPLAYCHANGE; }
+
+BOOL CALLBACK SendToDescendant(HWND child, LPARAM data) {
+  // One of another thread is not waited for.
+  if (GetWindowThreadProcessId(child, nullptr) == GetCurrentThreadId()) {
+    const auto& message = *reinterpret_cast<const WindowMessage*>(data);
+    SendMessageA(child, message.id, message.wParam, message.lParam);
+  }
+  return TRUE;
+}
+
 WNDPROC ExchangeWindowProc(HWND window, WNDPROC proc) {
   return reinterpret_cast<WNDPROC>(
       SetWindowLongPtrA(window, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(proc)));
@@ -98,6 +111,10 @@ LRESULT CALLBACK CWnd::WindowProc(HWND window, UINT id, WPARAM wParam, LPARAM lP
   LRESULT answer = 0;
   RunGuarded([&] { answer = object->HandleMessage({id, wParam, lParam}); });
   if (id == WM_NCDESTROY) object->Unsubclass();
+  if (IsForDescendantsToo(id) && (GetWindowLongA(window, GWL_STYLE) & WS_CHILD) == 0) {
+    const WindowMessage message{id, wParam, lParam};
+    EnumChildWindows(window, SendToDescendant, reinterpret_cast<LPARAM>(&message));
+  }
   return answer;
 }
 

@@ -3,6 +3,10 @@
 //
 // The object must outlive every call into it: one that may be told to go from its own handlers is
 // given to `CWinThread::DeleteLater`.
+//
+// Windows sends WM_SYSCOLORCHANGE and WM_DISPLAYCHANGE to top-level windows only. One of these
+// objects that is no child passes them on to every descendant of its thread, after its own
+// handling.
 #pragma once
 
 #include "framework/message_map.h"

@@ -110,10 +110,11 @@ bool CReportListCtrl::IsValidColumn(int column) const {
 
 bool CReportListCtrl::IsValidRow(int row) const { return row >= 0 && row < GetItemCount(); }
 
+// `kDefaultColour` stays in the cell, which then follows the system's colours when they change.
 ReportCell CReportListCtrl::MakeCell(COLORREF textColour, COLORREF backColour) const {
   ReportCell cell;
-  cell.textColour = textColour != kDefaultColour ? textColour : colours.windowText;
-  cell.backColour = backColour != kDefaultColour ? backColour : colours.window;
+  cell.textColour = textColour;
+  cell.backColour = backColour;
   return cell;
 }
 
@@ -193,7 +194,7 @@ int CReportListCtrl::InsertWithCells(LVITEMA item, const ReportCell& cell) {
 }
 
 int CReportListCtrl::InsertRow(int row, const CString& text) {
-  return InsertRowWithColors(row, text, colours.windowText, colours.window);
+  return InsertRowWithColors(row, text, kDefaultColour, kDefaultColour);
 }
 
 int CReportListCtrl::InsertRowWithColors(int row, const CString& text, COLORREF textColour,

@@ -148,7 +148,8 @@ void CReportListCtrl::GetCellColors(int row, int column, COLORREF& textColour,
     if (!linkColour) linkColour = GetThemeSlotColor(ThemeSlot::Link);
     use(*linkColour, colours.window);
   } else {
-    use(cell->textColour, cell->backColour);
+    use(cell->textColour != kDefaultColour ? cell->textColour : colours.windowText,
+        cell->backColour != kDefaultColour ? cell->backColour : colours.window);
   }
   if (column == sortColumn) backColour = kSortColumnColour;
 }

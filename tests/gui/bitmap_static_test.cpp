@@ -169,3 +169,17 @@ TEST_CASE_FIXTURE(PictureDialog, "merging palettes adds the colours that are new
   REQUIRE(GetPaletteEntries(target.Get(), 0, 4, entries) == 2);
   CHECK(RGB(entries[1].peRed, entries[1].peGreen, entries[1].peBlue) == kGreen);
 }
+
+TEST_CASE_FIXTURE(PictureDialog, "a picture is loaded again when the display changes") {
+  REQUIRE(picture.SetBitmapFiles({file}, {}, kMagentaKey, kPictureStretch));
+  picture.Show();
+  CHECK(Look().Count(kGreen) > 0);
+  // Another variant of the picture, as a new colour depth would choose.
+  SmallDib blue;
+  blue.colours[1] = {200, 0, 0, 0};
+  REQUIRE(folder.AddFile("small.bmp", blue.AsFile()) == file);
+  Send(WM_DISPLAYCHANGE, 16, MAKELPARAM(800, 600));
+  const test::Picture after = Look();
+  CHECK(after.Count(kGreen) == 0);
+  CHECK(after.Count(RGB(0, 0, 200)) > 0);
+}

@@ -6,6 +6,7 @@
 #include "qvavmod/gui/list_view_wnd.h"
 #include "qvavmod/gui/theme.h"
 #include "tests/gui/themed_dialog.h"
+#include "tests/support/system_colours.h"
 
 namespace {
 
@@ -25,6 +26,16 @@ void TurnOffVisualStyles(const Window& control) {
 }
 
 }  // namespace
+
+TEST_CASE("a frame in system colours takes new ones") {
+  test::ThemedDialog dialog;
+  dialog.frame.SetStyle(14, kDialogFontFace, 90, COLOR_BTNTEXT, COLOR_BTNFACE);
+  constexpr COLORREF kRed = RGB(200, 0, 0);
+  const test::SystemColours contrast({{COLOR_BTNTEXT, kRed}});
+  REQUIRE(contrast.Made());
+  dialog.frame.Invalidate();
+  CHECK(test::PictureOf(dialog.frame.GetSafeHwnd()).Count(kRed) > 100);
+}
 
 TEST_CASE("a themed frame has a gradient body, and a top line that only a caption breaks") {
   test::ThemedDialog dialog;

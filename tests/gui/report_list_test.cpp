@@ -14,6 +14,7 @@
 #include "tests/support/list_window.h"
 #include "tests/support/screen.h"
 #include "tests/support/shell_spy.h"
+#include "tests/support/system_colours.h"
 #include "tests/support/wait.h"
 #include "tests/support/window_finder.h"
 
@@ -464,4 +465,38 @@ TEST_CASE_FIXTURE(Fixture, "plain list: creating again replaces the window") {
   CHECK(test::CellText(plain.GetWindow().GetSafeHwnd(), 0, 1) == "1.0");
   plain.Destroy();
   CHECK_FALSE(plain.GetWindow().Exists());
+}
+
+TEST_CASE_FIXTURE(Fixture,
+                  "report list: a link in a selected row is drawn in the selection's text") {
+  list.AddExtendedStyle(LVS_EX_FULLROWSELECT);
+  Fill({{"a", "link", ""}});
+  list.SetCellLink(0, 1, "http://a.example/");
+  SetFocus(list.GetSafeHwnd());
+  list.SelectRow(0, true);
+  const test::Picture picture = Look();
+  const CRect cell = Cell(0, 1);
+  CHECK(picture.Count(GetThemeSlotColor(ThemeSlot::Link), cell) == 0);
+  // The underline is the one line of the text that runs on.
+  int longest = 0;
+  for (LONG y = cell.top; y < cell.bottom; ++y) {
+    const CRect line(cell.left, y, cell.right, y + 1);
+    longest = std::max(longest, picture.Count(GetSysColor(COLOR_HIGHLIGHTTEXT), line));
+  }
+  CHECK(longest >= list.GetStringWidth("link"));
+}
+
+TEST_CASE_FIXTURE(Fixture, "report list: new system colours reach the cells") {
+  list.AddExtendedStyle(LVS_EX_FULLROWSELECT);
+  Fill({{"selected", "", ""}, {"plain", "", ""}});
+  SetFocus(list.GetSafeHwnd());
+  list.SelectRow(0, true);
+  constexpr COLORREF kGreen = RGB(0, 128, 0);
+  constexpr COLORREF kBlack = RGB(0, 0, 0);
+  const test::SystemColours contrast({{COLOR_HIGHLIGHT, kGreen}, {COLOR_WINDOW, kBlack}});
+  REQUIRE(contrast.Made());
+  list.Invalidate();
+  const test::Picture picture = Look();
+  CHECK(picture.At(Cell(0, 2).TopLeft()) == kGreen);
+  CHECK(picture.At(test::CentreOf(Cell(1, 2))) == kBlack);
 }
