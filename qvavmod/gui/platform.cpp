@@ -29,16 +29,21 @@ std::optional<DWORD> CallSessionFunction(const char* libraryName, const char* na
   return function(arguments...);
 }
 
-}  // namespace
-
-bool IsWindows9x() { return (GetVersion() & kWindows9xVersionBit) != 0; }
-
-bool IsWindows2000OrLater() {
+// False also when the system does not answer.
+bool ReportsNt5OrLater() {
   OSVERSIONINFOA version{};
   version.dwOSVersionInfoSize = sizeof version;
   return GetVersionExA(&version) && version.dwPlatformId == VER_PLATFORM_WIN32_NT &&
          version.dwMajorVersion >= kWindows2000Major;
 }
+
+}  // namespace
+
+bool IsWindows9x() { return (GetVersion() & kWindows9xVersionBit) != 0; }
+
+bool IsWindows2000OrLater() { return ReportsNt5OrLater(); }
+
+bool IsWindowsNt5OrLater() { return ReportsNt5OrLater(); }
 
 bool GetProcessSessionId(DWORD processId, DWORD* sessionId) {
   return CallSessionFunction<decltype(ProcessIdToSessionId)>(kKernelLibrary, "ProcessIdToSessionId",

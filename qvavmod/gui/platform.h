@@ -8,6 +8,8 @@
 
 [[nodiscard]] bool IsWindows9x();
 [[nodiscard]] bool IsWindows2000OrLater();
+// The same question by another name.
+[[nodiscard]] bool IsWindowsNt5OrLater();
 
 // These are false before Windows 2000.
 [[nodiscard]] bool GetProcessSessionId(DWORD processId, DWORD* sessionId);

@@ -31,7 +31,39 @@ BOOL WINAPI ReportGroup(HANDLE, TOKEN_INFORMATION_CLASS, void* buffer, DWORD siz
   return CreateWellKnownSid(Group, nullptr, groups + 1, &sidSize);
 }
 
+// Answers only a request of the plain record's size, as Windows 95 and NT 4 do.
+template <DWORD Platform, DWORD Major>
+BOOL WINAPI DescribeVersion(OSVERSIONINFOA* version) {
+  if (version->dwOSVersionInfoSize != sizeof(OSVERSIONINFOA)) return FALSE;
+  version->dwPlatformId = Platform;
+  version->dwMajorVersion = Major;
+  return TRUE;
+}
+
+BOOL WINAPI RefuseVersion(OSVERSIONINFOA* /*version*/) { return FALSE; }
+
 }  // namespace
+
+TEST_CASE("Windows 2000 and later are told apart by the platform and the major version") {
+  static_assert(sizeof(OSVERSIONINFOA) == 148);
+  const struct {
+    const char* system;
+    BOOL(WINAPI* describe)(OSVERSIONINFOA*);
+    bool answer;
+  } cases[] = {
+      {"Windows 98", DescribeVersion<VER_PLATFORM_WIN32_WINDOWS, 4>, false},
+      {"Windows NT 4.0", DescribeVersion<VER_PLATFORM_WIN32_NT, 4>, false},
+      {"Windows 2000", DescribeVersion<VER_PLATFORM_WIN32_NT, 5>, true},
+      {"Windows 7", DescribeVersion<VER_PLATFORM_WIN32_NT, 6>, true},
+      {"no answer", RefuseVersion, false},
+  };
+  for (const auto& c : cases) {
+    CAPTURE(CString(c.system));
+    const test::ImportPatch version("GetVersionExA", c.describe);
+    CHECK(IsWindows2000OrLater() == c.answer);
+    CHECK(IsWindowsNt5OrLater() == c.answer);
+  }
+}
 
 TEST_CASE("sessions are known from Windows 2000 on") {
   DWORD session = 99;
