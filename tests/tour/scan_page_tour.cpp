@@ -2,8 +2,10 @@
 #include "tests/support/controls.h"
 #include "tests/support/module_host.h"
 #include "tests/support/screen.h"
+#include "tests/support/system_colours.h"
 #include "tests/support/wait.h"
 #include "tests/support/window_finder.h"
+#include "tests/support/wizard.h"
 
 namespace {
 
@@ -39,4 +41,27 @@ TEST_CASE("scan page") {
   host.policy.Set(standin::policy::kVirusAction, standin::ACTION_DISINFECT);
   host.service.SetSlowActionTime(0);
   ShowScan(host, standin::kMenuHardDisks, "scan-hard-disks");
+}
+
+TEST_CASE("scan page: a switch to high contrast") {
+  test::ModuleHost host;
+  REQUIRE(standin::LayOutSamples(host.samplesFolder));
+  const test::Wizard wizard = test::RunFullCheck(host);
+  wizard.StartItemByItem();
+  wizard.Select({"invoice.exe"});
+  test::Snapshot("scan-colours-before", wizard.page);
+
+  const COLORREF black = RGB(0, 0, 0);
+  const COLORREF white = RGB(255, 255, 255);
+  const test::SystemColours contrast({{COLOR_WINDOW, black},
+                                      {COLOR_WINDOWTEXT, white},
+                                      {COLOR_BTNFACE, black},
+                                      {COLOR_BTNTEXT, white},
+                                      {COLOR_BTNSHADOW, RGB(128, 128, 128)},
+                                      {COLOR_HIGHLIGHT, RGB(128, 0, 128)},
+                                      {COLOR_HIGHLIGHTTEXT, white},
+                                      {COLOR_GRAYTEXT, RGB(0, 255, 0)}});
+  REQUIRE(contrast.Made());
+  test::PumpMessages();
+  test::Snapshot("scan-colours-after", wizard.page);
 }
