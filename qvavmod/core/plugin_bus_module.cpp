@@ -63,7 +63,10 @@ void Take(QVMPropertiesDialog& plugin, QvmaMessage message) {
 
 void TakeRestartRequest(QVMPropertiesDialog& plugin, QvmaMessage /*message*/) {
   if (!plugin.IsReady()) return;
-  plugin.GetUiMailbox().PostWhenRoom([&plugin] { plugin.OnRestartPromptMsg(); });
+  // The sheet may have gone by the time the UI thread takes the request.
+  plugin.GetUiMailbox().PostWhenRoom([&plugin] {
+    if (plugin.IsReady() && !plugin.IsShuttingDown()) plugin.OnRestartPromptMsg();
+  });
 }
 
 void TakeScanCommand(QVMPropertiesDialog& plugin, QvmaMessage message) {

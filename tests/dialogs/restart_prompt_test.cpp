@@ -2,6 +2,8 @@
 
 #include "qvavmod/dialogs/restart_prompt.h"
 
+#include <atomic>
+
 #include "tests/dialogs/alert_fixture.h"
 #include "tests/support/leaks.h"
 
@@ -29,7 +31,65 @@ HWND DeleteResident(test::ModuleHost& host) {
   return alert;
 }
 
+// Closes the sheet on the UI thread just before that thread takes up the next work that has been
+// handed to it, and tells when it has done with that work.
+class SheetCloser {
+ public:
+  explicit SheetCloser(HWND sheet)
+      : uiThread(GetWindowThreadProcessId(sheet, nullptr)),
+        hook(SetWindowsHookExA(WH_GETMESSAGE, OnMessage, nullptr, uiThread)) {
+    REQUIRE(hook);
+    target = sheet;
+  }
+
+  [[nodiscard]] bool WaitUntilWorkDone() const {
+    if (!test::WaitUntil([] { return target == nullptr; })) return false;
+    PostThreadMessageA(uiThread, WM_NULL, kMark, 0);
+    return test::WaitUntil([] { return marked.load(); });
+  }
+
+ private:
+  static constexpr WPARAM kMark = 0x5EED;
+  static constexpr UINT kHandOver = WM_APP;
+
+  static LRESULT CALLBACK OnMessage(int /*code*/, WPARAM removal, LPARAM data) {
+    const MSG& message = *reinterpret_cast<const MSG*>(data);
+    if (removal != PM_REMOVE) return 0;
+    if (message.message == kHandOver && target != nullptr) {
+      SendMessageA(target.exchange(nullptr), WM_CLOSE, 0, 0);
+    } else if (message.message == WM_NULL && message.hwnd == nullptr && message.wParam == kMark) {
+      marked = true;
+    }
+    return 0;
+  }
+
+  static inline std::atomic<HWND> target = nullptr;
+  static inline std::atomic<bool> marked = false;
+  DWORD uiThread;
+  UniqueHandle<HHOOK, UnhookWindowsHookEx> hook;
+};
+
 }  // namespace
+
+TEST_CASE("a restart request that finds the sheet gone by its turn prompts nobody") {
+  test::ModuleHost host;
+  host.Start();
+  // Only once a page has been, since before that nobody is asked.
+  host.SelectMenuItem(standin::kMenuSpyware);
+  HWND page = test::WaitForWindowHolding(IDC_SCAN_STATUS);
+  REQUIRE(test::WaitUntil([&] { return test::TextOf(page, IDCANCEL) == "Close"; }));
+  test::Click(page, IDCANCEL);
+  REQUIRE(test::WaitUntilDestroyed(page));
+
+  const SheetCloser closer(host.Sheet());
+  CHECK(host.service.AskForRestart());
+  REQUIRE(closer.WaitUntilWorkDone());
+  CHECK(host.Sheet() == nullptr);
+  host.Unload();
+  // A prompt that had started would have answered at shut-down, before the bye.
+  CHECK(host.service.Count(standin::MSG_UI_BYE) == 1);
+  CHECK(host.service.Count(standin::MSG_RESTART_PROMPT_ANSWER) == 0);
+}
 
 TEST_CASE("the prompt answers the service, and the alert goes with it or can be closed") {
   test::ModuleHost host;
