@@ -153,6 +153,23 @@ bool CPolicyOidMapper::RemapOid(std::string_view oid, std::span<char> buffer) co
   return remapped->size() < buffer.size() && CopyText(buffer.data(), buffer.size(), *remapped);
 }
 
+std::string CPolicyOidMapper::UnmapOid(std::string_view oid) const {
+  // Every copy lies under one of the arcs that are remapped, and only those need the variant.
+  if (flavour == ProductFlavour::Alternative ||
+      std::ranges::none_of(kRemappedArcs,
+                           [&](std::string_view arc) { return oid.starts_with(arc); })) {
+    return std::string(oid);
+  }
+  char variant[kOidSize];
+  GetVariantString(variant);
+  for (const std::string_view prefix : kRemappedArcs) {
+    const std::optional<std::string> copy = FindReplacement(prefix, variant);
+    if (copy && !copy->empty() && oid.starts_with(*copy))
+      return std::string(prefix).append(oid.substr(copy->size()));
+  }
+  return std::string(oid);
+}
+
 void CPolicyOidMapper::MapOidEx(const char* oid, std::span<char> buffer, uint32_t options,
                                 uint32_t* flags, QvpVariable variable) const {
   uint32_t unwanted = 0;

@@ -37,6 +37,9 @@ class CPolicyOidMapper {
 
   // True when the remap table gives a new OID and it fits. Else the buffer stays as it was.
   bool RemapOid(std::string_view oid, std::span<char> buffer) const;
+  // The other way: the OID that the code names for `oid`, when that lies in the variant's copy of
+  // a sub-tree; else `oid` itself. May wait for the policy manager.
+  [[nodiscard]] std::string UnmapOid(std::string_view oid) const;
   // `flags` may be null and `variable` 0.
   void MapOidEx(const char* oid, std::span<char> buffer, uint32_t options, uint32_t* flags,
                 QvpVariable variable) const;

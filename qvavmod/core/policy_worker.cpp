@@ -80,7 +80,11 @@ void QVMPropertiesDialog::OnPolicyChanged(QvmaMessage message) {
   // Held across the notice, so that its OIDs stay together.
   const ScopedLock guard(changedOidsLock);
   for (const CString& oid : oids) {
-    if (!oid.Contains(Policy::kRealTimeStatistics.oid)) QueuePolicyChange(oid);
+    if (oid.Contains(Policy::kRealTimeStatistics.oid)) continue;
+    // A variant keeps its own copy of a setting, which is watched too; its change is the setting's.
+    QueuePolicyJob([this, oid] {
+      if (ready) ApplyPolicyChange(oidMapper.UnmapOid(oid.GetString()).c_str());
+    });
   }
 }
 

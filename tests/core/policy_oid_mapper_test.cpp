@@ -71,6 +71,32 @@ TEST_CASE_FIXTURE(Mapping, "an OID is mapped by flavour and variant, where a val
   }
 }
 
+TEST_CASE_FIXTURE(Mapping, "a change in a variant's copy is taken back to the OID of its setting") {
+  const struct {
+    const char* productOid;
+    const char* variant;  // Null for none.
+    const char* changed;
+    const char* setting;
+  } cases[] = {
+      {"12", "12.1.300.500", "12.1.300.500.22.11", "12.1.22.11"},
+      {"12", "12.1.300.500", "12.1.300.500", "12.1"},
+      {"12", "12.1.300.500", "12.1.22.11", "12.1.22.11"},
+      {"12", "12.1.300.500", "12.1.300.50", "12.1.300.50"},
+      {"12", "12.1.300.300", "38.1.600.300.7", "38.1.7"},
+      {"12", "12.1.300.300", "38.1.600.500.7", "38.1.600.500.7"},
+      {"12", nullptr, "12.1.300.500.22.11", "12.1.300.500.22.11"},
+      {"31", "12.1.300.500", "12.1.300.500.22.11", "12.1.300.500.22.11"},
+  };
+  for (const auto& row : cases) {
+    CAPTURE(row.changed);
+    SetProductOid(row.productOid);
+    policy.Set(Oid("12.1.300.50"), row.variant != nullptr ? Oid(row.variant) : "1");
+    CPolicyOidMapper fresh;
+    fresh.DetectProduct(module);
+    CHECK(CString(fresh.UnmapOid(Oid(row.changed).GetString()).c_str()) == Oid(row.setting));
+  }
+}
+
 TEST_CASE_FIXTURE(Mapping, "the flavour comes from the registry, or else from policy") {
   const struct {
     const char* productOid;

@@ -1,11 +1,15 @@
 #include <doctest/doctest.h>
 
 #include "qvavmod/core/policy_values.h"
+#include "qvavmod/resources/resource_ids.h"
 #include "qvavmod/scanwizard/scan_page.h"
 #include "tests/support/bus_log.h"
+#include "tests/support/controls.h"
 #include "tests/support/linked_plugin.h"
 #include "tests/support/pretence.h"
 #include "tests/support/sample_texts.h"
+#include "tests/support/updates_sheet.h"
+#include "tests/support/wait.h"
 
 using standin::PolicyValue;
 using standin::Words;
@@ -237,4 +241,25 @@ TEST_CASE_FIXTURE(LinkedPlugin, "the small requests to the service, byte for byt
   std::erase_if(sent, [&](const test::SentMessage& message) { return message.destination != to; });
   REQUIRE(sent.size() == expected.size());
   for (size_t i = 0; i < sent.size(); ++i) CHECK_MESSAGE(sent[i] == expected[i], "request ", i);
+}
+
+TEST_CASE_FIXTURE(test::UpdatesSheet,
+                  "a change of a variant's copy of a setting is the setting's") {
+  using namespace standin::policy;
+  const CString variant = Oid("12.1.300.500");
+  const auto copyOf = [&](const char* setting) {
+    return variant + CString(setting).Mid(Oid("12.1").GetLength());
+  };
+  policy.Set(kProductVariant, 2);
+  policy.Set(kVariantString, variant);
+  policy.Set(copyOf(kReminderInterval), 7);
+  policy.Set(copyOf(kRootkitScan), 1);
+  Open();
+  REQUIRE(test::TextOf(sheet, IDC_UPDATES_DAYS) == "7");
+  REQUIRE(test::WaitUntil([&] { return session.Menu().size() == 6; }));
+
+  policy.Set(copyOf(kReminderInterval), 14);
+  policy.Set(copyOf(kRootkitScan), 0);
+  CHECK(test::WaitUntil([&] { return test::TextOf(sheet, IDC_UPDATES_DAYS) == "14"; }));
+  CHECK(test::WaitUntil([&] { return session.Menu().size() == 5; }));
 }
