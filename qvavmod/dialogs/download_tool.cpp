@@ -4,6 +4,7 @@
 #include <string>
 #include <string_view>
 
+#include "framework/multibyte.h"
 #include "framework/path.h"
 #include "framework/worker_thread.h"
 #include "qvavmod/core/file_tests.h"
@@ -25,6 +26,15 @@ constexpr int kMaxCommandLineLength = 1023;
 // None of these bytes is ever the second half of a character.
 bool IsOneArgument(std::string_view text) {
   return std::ranges::none_of(text, [](unsigned char byte) { return byte <= ' ' || byte == '"'; });
+}
+
+// A lead byte at the end would take the blank that follows into its character.
+bool IsWholeArgument(std::string_view text) {
+  if (!IsOneArgument(text)) return false;
+  size_t last = 0;
+  for (size_t offset = 0; offset < text.size(); offset += CharacterSize(text, offset))
+    last = offset;
+  return text.empty() || last + 1 < text.size() || !IsLeadByte(text[last]);
 }
 
 CString QuoteIfNeeded(const CString& folder) {
@@ -61,7 +71,7 @@ std::optional<CString> PrepareDownloadFolder() {
 
 std::optional<CString> FormatUpdFetchArguments(const CString& gui, const CString& serverUrl,
                                                const CString& downloadFolder) {
-  if (!IsOneArgument(serverUrl) || downloadFolder.Contains('"')) return std::nullopt;
+  if (!IsWholeArgument(serverUrl) || downloadFolder.Contains('"')) return std::nullopt;
   CString line = Format(" -ver=%s -gui=%s -url=%s", kProductVersion, gui, serverUrl);
   if (!downloadFolder.IsEmpty()) line += Format(" -dst=%s", QuoteIfNeeded(downloadFolder));
   line += Format(" -x=%s", kSignatureFiles);

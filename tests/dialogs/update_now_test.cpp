@@ -146,6 +146,20 @@ TEST_CASE_FIXTURE(Updating, "a tool that cannot or must not start is reported") 
   CHECK(launches.Of(kDownloadTool).empty());
 }
 
+TEST_CASE("an address that would not reach the tool whole is refused (in ja_JP)") {
+  const std::pair<const char*, bool> cases[] = {
+      {"http://a.example/", true},
+      {"http://a.example/\x83\x41", true},  // One character, whose second byte is a letter.
+      {"http://a.example/\x83", false},     // Its character would take the blank that follows.
+      {"http://a.example/ x", false},
+      {"http://a.example/\"", false},
+  };
+  for (const auto& each : cases) {
+    CAPTURE(each.first);
+    CHECK(FormatUpdFetchArguments("1", each.first, "").has_value() == each.second);
+  }
+}
+
 TEST_CASE_FIXTURE(Updating, "the agent route asks the agent and opens the product's window") {
   policy.Set(kUpdateAgentState, 1);
   Open();
