@@ -111,8 +111,8 @@ bool CQAVUpdatesPage::CheckReminder(const ReminderSchedule& schedule) {
   if (IsPostInstallPending() && WaitForPostInstallRunEvent()) return true;
   if (!ageDays || IsUpdFetchRunning()) return true;
 
-  // The sheet has no owner to be its parent.
-  const int answer = CQAVUpdateReminderDialog(Window(), *ageDays).DoModal();
+  const Window sheetOwner(GetWindow(GetPlugin().GetSafeHwnd(), GW_OWNER));
+  const int answer = CQAVUpdateReminderDialog(sheetOwner, *ageDays).DoModal();
   if (answer != IDOK && answer != IDCANCEL) return false;
   GetPlugin().GetUiMailbox().Call([this, answer] {
     GetPlugin().StoreReminderTime();

@@ -182,6 +182,23 @@ TEST_CASE_FIXTURE(Reminding, "a running download tool holds the reminder back") 
   CHECK_FALSE(IsUpdFetchRunning());
 }
 
+TEST_CASE_FIXTURE(Reminding, "the reminder belongs to the window that owns the sheet") {
+  {
+    const KernelHandle tool(CreateMutexA(nullptr, FALSE, R"(Global\UpdFetch_app)"));
+    Start();
+    REQUIRE(HasEnded(1));
+  }
+  const UniqueHandle<HWND, DestroyWindow> console(CreateWindowExA(
+      0, WC_STATICA, "Console", WS_OVERLAPPED, 0, 0, 200, 100, nullptr, nullptr, nullptr, nullptr));
+  REQUIRE(console);
+  SetWindowLongPtrA(Sheet(), GWLP_HWNDPARENT, reinterpret_cast<LONG_PTR>(console.Get()));
+  Tick(hourly);
+  const HWND reminder = WaitForReminder();
+  CHECK(GetWindow(reminder, GW_OWNER) == console.Get());
+  test::PostClick(reminder, IDC_REMINDER_NO);
+  REQUIRE(HasEnded(2));
+}
+
 TEST_CASE_FIXTURE(Reminding, "a pending post-install run delays the reminder, and may skip it") {
   installation.Set(standin::kGuiKey, "RunPostInstall", 1);
   const KernelHandle running(CreateEventA(
