@@ -66,7 +66,12 @@ void CQAVStatisticsODSPage::CollectAutomaticItems(ItemKind kind, DetectedItemLis
 
 void CQAVStatisticsODSPage::StartPhase(ItemKind kind, DetectedItemList& items, bool automatic) {
   SetItemText(IDCANCEL, Text::ButtonStop);
-  OfferControl(IDCANCEL, IDCANCEL);
+  if (automatic) {
+    OfferControl(IDCANCEL, IDCANCEL);
+  } else {
+    // The default stays the disabled Next: the Enter that chose the actions must not stop them.
+    FocusControl(IDC_SCAN_LIST);
+  }
   EnableWalking(false);
   // From here on Cancel stops the phase, also after an earlier one was stopped.
   scanDone = false;
@@ -198,6 +203,8 @@ void CQAVStatisticsODSPage::OnActionsCompleted() {
     LockRowOrder(false);
     ShowResults();
     ShowTally();
+    // The runner has taken the mark off its last row.
+    SelectFirstRow();
   } else if (phase.stopped) {
     LeaveAutomaticWay();
     ShowStep(true);

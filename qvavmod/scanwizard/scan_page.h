@@ -266,6 +266,7 @@ class CQAVStatisticsODSPage : public CDialog {
   void ShowStepOf(ItemKind kind) const;
   void EnableWalking(bool enable) const;
   void OfferControl(int focusId, int defaultId) const;
+  void FocusControl(int focusId) const;
 
   WizardStep wizardStep = STEP_SCAN;
 
@@ -280,6 +281,8 @@ class CQAVStatisticsODSPage : public CDialog {
   void ShowList(bool show);
   void PrepareList();
   void FillList();
+  // Only the first row, which the keyboard then starts from.
+  void SelectFirstRow();
   void LockRowOrder(bool lock);
   [[nodiscard]] int GetActionColumn() const { return reportList.GetColumnCount() - 1; }
   [[nodiscard]] DetectedItem* GetRowItem(int row);

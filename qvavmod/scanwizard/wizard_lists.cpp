@@ -111,6 +111,11 @@ void CQAVStatisticsODSPage::FillList() {
   }
   reportList.SetSortColumn(0, true);
   reportList.SetRedraw(true);
+  SelectFirstRow();
+}
+
+void CQAVStatisticsODSPage::SelectFirstRow() {
+  reportList.SetItemState(CListCtrl::kAllRows, 0, CListCtrl::kSelectedAndFocused);
   reportList.SelectRow(0, false);
 }
 

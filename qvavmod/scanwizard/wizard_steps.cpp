@@ -141,6 +141,10 @@ void CQAVStatisticsODSPage::OfferControl(int focusId, int defaultId) const {
   if (!Exists()) return;
   GetDlgItem(defaultId).Enable();
   SetDefaultButton(defaultId);
+  FocusControl(focusId);
+}
+
+void CQAVStatisticsODSPage::FocusControl(int focusId) const {
   // A phase may end while the user works in another window.
-  if (GetActiveWindow() == GetSafeHwnd()) GotoDlgCtrl(GetDlgItem(focusId));
+  if (Exists() && GetActiveWindow() == GetSafeHwnd()) GotoDlgCtrl(GetDlgItem(focusId));
 }

@@ -47,6 +47,20 @@ Texts ReadMenu(const test::Wizard& wizard, std::string_view row) {
   return entries;
 }
 
+struct RowStates {
+  std::vector<int> selected{};
+  int focused = -1;
+  bool operator==(const RowStates&) const = default;
+};
+
+RowStates RowStatesOf(HWND list) {
+  RowStates states{.focused = ListView_GetNextItem(list, -1, LVNI_FOCUSED)};
+  for (int row = -1; (row = ListView_GetNextItem(list, row, LVNI_SELECTED)) != -1;) {
+    states.selected.push_back(row);
+  }
+  return states;
+}
+
 }  // namespace
 
 TEST_CASE("wizard: item by item, the files on disk are what the rows say") {
@@ -300,4 +314,60 @@ TEST_CASE("wizard: a failure links to its details, and the page may go under the
   CHECK(test::WaitUntilDestroyed(wizard.page));
   CHECK(test::WaitUntilDestroyed(details));
   CHECK(test::WaitForMessage(host.service, MSG_SCAN_RESULTS_CLOSED).id != 0);
+}
+
+TEST_CASE("wizard: Enter after Next leaves the phase of the list way running") {
+  test::ModuleHost host;
+  const Texts paths = {host.AddSample("a.exe", {.trouble = Trouble::Slow}),
+                       host.AddSample("b.exe")};
+  const test::Wizard wizard = test::RunFullCheck(host);
+  wizard.StartItemByItem();
+  REQUIRE(test::Activate(wizard.page));
+  test::PressKey(VK_RETURN);
+  host.WaitForRequest();
+  REQUIRE(test::WaitUntil([&] { return test::FocusOf(wizard.page) == wizard.list; }));
+  test::PressKey(VK_RETURN);
+  // Keys are taken in order: once the list has moved to its end, the Enter has been taken too.
+  test::PressKey(VK_END);
+  REQUIRE(test::WaitUntil([&] { return RowStatesOf(wizard.list).focused == 1; }));
+
+  host.service.SetSlowActionTime(0);
+  wizard.WaitForPhase();
+  CHECK(wizard.Rows() == Texts{"a.exe: Disinfected", "b.exe: Disinfected"});
+  CHECK(StatesOf(host, paths) == Texts{"disinfected", "disinfected"});
+}
+
+TEST_CASE("wizard: a result step starts at its first row, however it was reached") {
+  test::ModuleHost host;
+  host.AddSample("a.exe", {.trouble = Trouble::Slow});
+  host.AddSample("b.exe");
+  host.AddSample("spy.dll", {SampleKind::Spyware, "Spy"});
+  const test::Wizard wizard = test::RunFullCheck(host);
+  wizard.StartItemByItem();
+  wizard.Select({"b.exe"});
+  SUBCASE("at the end of its phase") {
+    host.service.SetSlowActionTime(0);
+    wizard.Apply();
+  }
+  SUBCASE("by Stop") {
+    wizard.Next();
+    host.WaitForRequest();
+    test::Click(wizard.page, IDCANCEL);
+    wizard.WaitForPhase();
+  }
+  SUBCASE("by Back from the next step") {
+    host.service.SetSlowActionTime(0);
+    wizard.Apply();
+    wizard.Next();
+    wizard.Back();
+  }
+  SUBCASE("by Next again after Back") {
+    host.service.SetSlowActionTime(0);
+    wizard.Apply();
+    wizard.Back();
+    wizard.Select({"b.exe"});
+    wizard.Apply();
+  }
+  REQUIRE(test::RowCount(wizard.list) == 2);
+  CHECK(RowStatesOf(wizard.list) == RowStates{{0}, 0});
 }
