@@ -8,7 +8,8 @@ constexpr ResultCell kFailed{Text::ActionFailed, RowImage::Failure, Verdict::Fai
 constexpr ResultCell kLeftAlone{Text::ActionNone, RowImage::Neutral, Verdict::Unchanged};
 constexpr ResultCell kAwaited{Text::ResultUnknown, RowImage::Neutral, Verdict::Unchanged};
 constexpr ResultCell kExcluded{Text::ResultExcluded, RowImage::Success, Verdict::Unchanged};
-constexpr ResultCell kUnknownResult{Text::ResultUnknown, RowImage::Neutral, Verdict::Failed};
+// The service did act on it, though not in a way that it tells.
+constexpr ResultCell kUnknownResult{Text::ResultUnknown, RowImage::Success, Verdict::Failed};
 
 ResultCell DescribeLackOfResult(const DetectedItem& item) {
   switch (item.setback) {
@@ -62,7 +63,7 @@ ResultCell DescribeResult(const DetectedItem& item) {
 
 ResultCell DescribeEarlierResult(const DetectedItem& item) {
   ResultCell cell = DescribeResult(item);
-  if (cell != kFailed && cell != kUnknownResult) cell.image = RowImage::Success;
+  if (cell != kFailed) cell.image = RowImage::Success;
   return cell;
 }
 

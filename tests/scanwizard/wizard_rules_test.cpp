@@ -129,6 +129,7 @@ TEST_CASE("wizard rules: what an answer makes of a row") {
   constexpr uint32_t kQuarantined = ActionFlag::kQuarantined;
   constexpr ResultCell kFailed{Text::ActionFailed, Failure, Failed};
   constexpr ResultCell kInQuarantine{Text::ResultQuarantined, Success, Handled};
+  constexpr ResultCell kUnknown{Text::ResultUnknown, Success, Failed};
   const struct {
     ItemKind kind;
     uint32_t action;
@@ -143,13 +144,14 @@ TEST_CASE("wizard rules: what an answer makes of a row") {
       {Virus, ACTION_QUARANTINE, MakeResult(Virus, 1, kQuarantined), kInQuarantine},
       {Virus, ACTION_QUARANTINE, MakeResult(Virus, 1), kFailed},
       {Virus, ACTION_DELETE, MakeResult(Virus, 1, kQuarantined), kFailed},
-      {Virus, ACTION_DELETE, MakeResult(Virus, 77), {Text::ResultUnknown, Neutral, Failed}},
+      {Virus, ACTION_DELETE, MakeResult(Virus, 77), kUnknown},
       {Suspected, ACTION_RENAME, MakeResult(Virus, 3), {Text::ResultRenamed, Success, Handled}},
       {Spyware, ACTION_DELETE, MakeResult(Spyware, 1), {Text::ResultDeleted, Success, Handled}},
       {Spyware, ACTION_QUARANTINE, MakeResult(Spyware, 3), kInQuarantine},
       {Spyware, ACTION_QUARANTINE, MakeResult(Spyware, 6), kFailed},
       {Spyware, ACTION_QUARANTINE, MakeResult(Spyware, 0), kFailed},
       {Spyware, ACTION_NONE, MakeResult(Spyware, 2), kInQuarantine},
+      {Spyware, ACTION_QUARANTINE, MakeResult(Spyware, 0x10), kUnknown},
       // An answer of the other type, whose numbers mean other things.
       {Spyware, ACTION_DELETE, MakeResult(Virus, RESULT_NOT_CHANGED), kFailed},
       {Spyware, ACTION_QUARANTINE, MakeResult(Virus, 4, kQuarantined), kInQuarantine},
@@ -161,6 +163,8 @@ TEST_CASE("wizard rules: what an answer makes of a row") {
     item.requestedAction = each.action;
     TakeOverAnswer(item, each.answer);
     CHECK(DescribeResult(item) == each.cell);
+    // A list step shows only that something was done, whatever was asked for.
+    CHECK(DescribeEarlierResult(item).image == (each.cell == kFailed ? Failure : Success));
     CHECK(KindOf(item) == each.kind);
     CHECK_FALSE(NeedsRequest(item));
   }
