@@ -29,15 +29,16 @@ enum class Text : unsigned {
   ButtonShowDetails = 12157,  // less its last three characters: a frame caption
   ButtonHideDetails = 12158,
 
-  // Console menu. The extended texts apply with the riskware extension.
+  // Console menu, each with an access key of its own. The extended texts apply with the riskware
+  // extension.
   MenuScanTarget = 13,
   MenuScanTargetExtended = 24,
   MenuScanHardDisks = 11,
   MenuScanHardDisksExtended = 25,
   MenuScanSpyware = 20,
-  MenuScanSpywareExtended = 26,  // also a scan type
+  MenuScanSpywareExtended = 26,  // also a scan type, without its access key
   MenuScanRootkit = 23,
-  MenuScanRootkitExtended = 27,  // also a scan type
+  MenuScanRootkitExtended = 27,  // also a scan type, without its access key
   MenuFullCheck = 21,
   MenuFlyer = 22,
 

@@ -1,11 +1,14 @@
 #include "qvavmod/scanwizard/scan_page.h"
 
 #include <algorithm>
+#include <map>
+#include <vector>
 
 #include "framework/library.h"
 #include "qvavmod/core/installation.h"
 #include "qvavmod/core/plugin.h"
 #include "qvavmod/dialogs/infection_properties_dialog.h"
+#include "qvavmod/gui/access_keys.h"
 #include "qvavmod/gui/message_box.h"
 #include "qvavmod/resources/resource_ids.h"
 #include "qvavmod/texts.h"
@@ -15,10 +18,29 @@ namespace {
 // What stands before the text of a cell with an image.
 constexpr int kResultIndent = 19;
 
-void SetMenuItem(HMENU menu, int id, Text text, bool enabled = true) {
-  const auto command = static_cast<UINT>(id);
-  ModifyMenuA(menu, command, MF_BYCOMMAND | MF_STRING | (enabled ? MF_ENABLED : MF_GRAYED), command,
-              LoadText(text).GetString());
+struct MenuEntry {
+  Text text;
+  bool enabled = true;
+};
+
+// The texts are shared with the buttons and the list cells, so their access keys are chosen here,
+// in the order of the menu.
+void SetMenuEntries(HMENU menu, const std::map<UINT, MenuEntry>& entries) {
+  std::vector<UINT> commands;
+  std::vector<CString> texts;
+  for (int place = 0, count = GetMenuItemCount(menu); place < count; ++place) {
+    const UINT command = GetMenuItemID(menu, place);
+    const auto entry = entries.find(command);
+    if (entry == entries.end()) continue;
+    commands.push_back(command);
+    texts.push_back(LoadText(entry->second.text));
+  }
+  AddAccessKeys(texts);
+  for (size_t index = 0; index < commands.size(); ++index) {
+    const UINT state = entries.at(commands[index]).enabled ? MF_ENABLED : MF_GRAYED;
+    ModifyMenuA(menu, commands[index], MF_BYCOMMAND | MF_STRING | state, commands[index],
+                texts[index].GetString());
+  }
 }
 
 }  // namespace
@@ -129,17 +151,19 @@ void CQAVStatisticsODSPage::ShapeItemMenu(HMENU menu) const {
   const bool choosing = IsListStep(wizardStep);
   const ItemKind kind = KindOf(wizardStep);
   const ChoiceRights rights = choosing ? ReadChoiceRights() : ChoiceRights{};
+  std::map<UINT, MenuEntry> entries{{ID_ITEM_DETAILS, {Text::MenuDetails}}};
   for (const ItemCommand& command : GetItemCommands()) {
+    const auto menuItem = static_cast<UINT>(command.menuItem);
     const std::optional<CommandOffer> offer = OfferOf(command.button, kind, rights);
     if (choosing && offer) {
-      SetMenuItem(menu, command.menuItem, ChoiceLabel(offer->action, kind), offer->enabled);
+      entries[menuItem] = {ChoiceLabel(offer->action, kind), offer->enabled};
     } else {
-      DeleteMenu(menu, static_cast<UINT>(command.menuItem), MF_BYCOMMAND);
+      DeleteMenu(menu, menuItem, MF_BYCOMMAND);
     }
   }
   // With the actions gone, the separator is at the top.
   if (!choosing) DeleteMenu(menu, 0, MF_BYPOSITION);
-  SetMenuItem(menu, ID_ITEM_DETAILS, Text::MenuDetails);
+  SetMenuEntries(menu, entries);
 }
 
 void CQAVStatisticsODSPage::ShowItemDetails() { ShowRowDetails(reportList.GetFirstSelectedRow()); }

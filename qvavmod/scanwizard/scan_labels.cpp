@@ -3,6 +3,7 @@
 #include <utility>
 
 #include "qvavmod/core/plugin.h"
+#include "qvavmod/gui/access_keys.h"
 #include "qvavmod/gui/dialog_look.h"
 #include "qvavmod/gui/drive_paths.h"
 #include "qvavmod/gui/text_fit.h"
@@ -152,7 +153,8 @@ int CQAVStatisticsODSPage::GetLastStepLabel() const {
 
 void CQAVStatisticsODSPage::ApplyLayout(const ScanLayout& next) {
   layout = next;
-  SetItemText(IDC_SCAN_TYPE, layout.scanType);
+  // Some scan types are also the texts of the console's menu.
+  SetItemText(IDC_SCAN_TYPE, WithoutAccessKey(LoadText(layout.scanType)));
   // Once only: the recent targets may have changed by the next layout.
   ShowTarget(std::exchange(layout.target, TargetLine::Unchanged), layout.options);
   ShowSteps();

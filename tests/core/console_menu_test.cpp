@@ -1,6 +1,8 @@
 #include <doctest/doctest.h>
 
 #include <algorithm>
+#include <cctype>
+#include <set>
 
 #include "tests/support/module_host.h"
 #include "tests/support/pretence.h"
@@ -15,6 +17,15 @@ constexpr int kFlyerButton = 22;
 
 Bytes MenuText(const char* order, const char* label) {
   return standin::Text(Format("%s :: Quorvane Virus && Spyware Protection // %s", order, label));
+}
+
+// The letter after the single "&" of a label, in upper case; 0 without one.
+char AccessKeyOf(const CString& label) {
+  for (int at = label.Find('&'); at != -1 && at + 1 < label.GetLength();
+       at = label.Find('&', at + 2)) {
+    if (label[at + 1] != '&') return static_cast<char>(std::toupper(label[at + 1]));
+  }
+  return 0;
 }
 
 // Five items are those without the rootkit scan, not just any five of a menu being rebuilt.
@@ -70,18 +81,22 @@ TEST_CASE("the menu requests, byte for byte") {
   std::vector<const char*> labels;
   SUBCASE("plain") {
     host.installation.SetRiskwareExtension(false);
-    labels = {"Scan a folder for viruses...", "Scan hard disks for viruses", "Scan for spyware",
-              "Scan for rootkits"};
+    labels = {"Scan a &folder for viruses...", "Scan &hard disks for viruses", "Scan for &spyware",
+              "Scan for &rootkits"};
   }
   SUBCASE("with the riskware extension") {
-    labels = {"Scan a folder for malware...", "Scan hard disks for malware",
-              "Scan for spyware and riskware", "Scan for rootkits and malware"};
+    labels = {"Scan a &folder for malware...", "Scan &hard disks for malware",
+              "Scan for &spyware and riskware", "Scan for &rootkits and malware"};
   }
-  labels.insert(labels.end(), {"Run a full computer check", "Show the product flyer"});
+  labels.insert(labels.end(), {"Run a full &computer check", "Show the &product flyer"});
   const char* const orders[] = {"1810", "1820", "1830", "1840", "1940", "2050"};
   host.Start();
   const std::vector<MenuItem> menu = host.session.Menu();
   REQUIRE(menu.size() == 6);
+  std::set<char> keys;
+  for (const MenuItem& item : menu) keys.insert(AccessKeyOf(item.label));
+  CHECK(keys.size() == menu.size());
+  CHECK_FALSE(keys.contains(0));
 
   host.policy.Set(policy::kConsoleRights, 0);
   for (size_t i = 0; i < menu.size(); ++i) {

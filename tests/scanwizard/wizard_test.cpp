@@ -33,7 +33,7 @@ Texts AddOneOfEachKind(const test::ModuleHost& host) {
           host.AddSample("veil.sys", {SampleKind::Hidden, "Veil"})};
 }
 
-// Disabled entries are in brackets.
+// With their access keys; disabled entries are in brackets.
 Texts ReadMenu(const test::Wizard& wizard, std::string_view row) {
   HMENU menu = wizard.OpenMenu(row);
   Texts entries;
@@ -218,15 +218,15 @@ TEST_CASE("wizard: the menu and the buttons offer what the step and the user's r
   const test::Wizard wizard = test::RunFullCheck(host);
   wizard.StartItemByItem();
   CHECK(ReadMenu(wizard, "virus.exe") ==
-        Texts{"Delete", "Disinfect", "Rename", "None", "", "Details..."});
+        Texts{"&Delete", "D&isinfect", "&Rename", "&None", "", "De&tails..."});
   CHECK(test::IsShown(wizard.page, IDC_SCAN_RENAME));
   CHECK_FALSE(test::IsShown(wizard.page, IDC_SCAN_QUARANTINE));
   wizard.Apply();
-  CHECK(ReadMenu(wizard, "virus.exe") == Texts{"Details..."});
+  CHECK(ReadMenu(wizard, "virus.exe") == Texts{"De&tails..."});
 
   wizard.Next();
   CHECK(ReadMenu(wizard, "Spy") ==
-        Texts{"Delete", "Quarantine", "(Exclude)", "None", "", "Details..."});
+        Texts{"&Delete", "&Quarantine", "(&Exclude)", "&None", "", "De&tails..."});
   CHECK_FALSE(test::IsEnabled(wizard.page, IDC_SCAN_RENAME));
   for (const WPARAM command : {ID_ITEM_RENAME, ID_ITEM_DISINFECT}) {
     Window(wizard.page).Send(WM_COMMAND, command);
@@ -238,7 +238,7 @@ TEST_CASE("wizard: the menu and the buttons offer what the step and the user's r
     wizard.Next();
   }
   CHECK(ReadMenu(wizard, "veil.sys") ==
-        Texts{"Clean", "Rename", "Exclude", "None", "", "Details..."});
+        Texts{"&Clean", "&Rename", "&Exclude", "&None", "", "De&tails..."});
 }
 
 TEST_CASE("wizard: a refused action is explained, and the other rows take it") {

@@ -270,9 +270,11 @@ CString Page::PickFromMenu(int row) const {
   for (int place = 0; place < GetMenuItemCount(menu); ++place) {
     std::array<char, 64> label{};
     GetMenuStringA(menu, place, label.data(), label.size(), MF_BYPOSITION);
+    // As the buttons and the cells name the action: without the access key.
+    const CString action = CString(label.data()).Replaced("&", "");
     const bool greyed = (GetMenuState(menu, place, MF_BYPOSITION) & MF_GRAYED) != 0;
-    if (greyed || !ActionLabelled(label.data())) continue;
-    offers.emplace_back(GetMenuItemID(menu, place), label.data());
+    if (greyed || !ActionLabelled(action)) continue;
+    offers.emplace_back(GetMenuItemID(menu, place), action);
   }
   // Not by the arrow keys: the pointer may move the highlight between two of them.
   const auto [command, label] = world.Pick(offers);
