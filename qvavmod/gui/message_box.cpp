@@ -221,17 +221,17 @@ CProgressMessageBox::CProgressMessageBox(CString text, CString caption, UINT fla
       barRect(barRect) {}
 
 bool CProgressMessageBox::OnInitDialog() {
-  CMessageBoxDialog::OnInitDialog();
+  // The bar and the smaller text come first, so that the box grows for the text only once, and
+  // moves the bar with its buttons.
   const CRect bar = ScaleToFont(*this, barRect);
   progressBar.Create(bar, *this, IDC_MESSAGE_PROGRESS);
   progressBar.SetRange(kProgressFirst, kProgressLast);
   progressBar.SetStep(1);
   progressBar.SetPos(kProgressStart);
-
   const Window label = GetDlgItem(IDC_MESSAGE_TEXT);
   const CRect area = label.GetRect();
   label.Resize(area.Width(), std::max<int>(0, bar.top - kGapAboveProgress - area.top));
-  GrowToFitText();
+  CMessageBoxDialog::OnInitDialog();
 
   // Escape needs the focus to be on a control that is enabled.
   if (GetFocus() == secondButton.GetSafeHwnd()) SetFocus(label.GetSafeHwnd());

@@ -30,14 +30,13 @@ class CMessageBoxDialog : public CDialog {
   void DoDataExchange() override;
   bool OnInitDialog() override;
 
-  void GrowToFitText();
-
   CButton secondButton;
   CButton firstButton;
 
  private:
   void SetIconBitmapFromFlags();
   void ShowText();
+  void GrowToFitText();
   [[nodiscard]] int MeasureMessageHeight(int width) const;
   void GrowBy(int dx, int dy);
   void SetUpButtons();

@@ -3,6 +3,7 @@
 #include <doctest/doctest.h>
 
 #include <functional>
+#include <optional>
 
 #include "qvavmod/gui/web_addresses.h"
 #include "qvavmod/resources/resource_ids.h"
@@ -156,7 +157,8 @@ TEST_CASE("a new text in a shown box looks as if the box had opened with it") {
 }
 
 TEST_CASE("a progress box steps its bar below the text, and Enter does not end it") {
-  for (const CString text : {std::string("Please wait."), test::Repeated("Please wait. ", 16)}) {
+  std::optional<int> shortTextGap;
+  for (const CString text : {std::string("Please wait."), test::Repeated("Please wait. ", 40)}) {
     CProgressMessageBox box(text, "", MB_ICONEXCLAMATION, {}, kBarRect);
     REQUIRE(box.Create());
     const Window bar = box.GetDlgItem(IDC_MESSAGE_PROGRESS);
@@ -165,6 +167,10 @@ TEST_CASE("a progress box steps its bar below the text, and Enter does not end i
     CHECK(bar.Send(PBM_GETRANGE, FALSE) == 30);
     CHECK((bar.GetRect() == kBarRect) == (text == "Please wait."));
     CHECK(box.GetDlgItem(IDC_MESSAGE_TEXT).GetRect().bottom < bar.GetRect().top);
+    // A longer text moves the bar and the buttons alike, and leaves no band between them.
+    const int gap = box.GetDlgItem(kSecond).GetRect().top - bar.GetRect().bottom;
+    CHECK(gap == shortTextGap.value_or(gap));
+    shortTextGap = gap;
     CHECK_FALSE(box.GetDlgItem(kSecond).IsEnabled());
     CHECK(LookOf(box, IDC_MESSAGE_TEXT).Count(GetSysColor(COLOR_WINDOWTEXT)) > 0);
 
