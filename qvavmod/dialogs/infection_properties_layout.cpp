@@ -139,7 +139,7 @@ void CQAVInfectionPropertiesDialog::ShowSpywareLocation() {
     path.Hide();
     return;
   }
-  file.Show(Text::LabelFile, FileNameOf(details.objectPath));
+  file.Show(Text::LabelFile, ShortenPathToLabel(file.value, FileNameOf(details.objectPath)));
   path.Show(Text::LabelPath, FolderOf(details.objectPath));
   file.MoveDown(kSpywareFileDrop);
   path.MoveDown(kSpywarePathDrop);
@@ -176,8 +176,9 @@ void CQAVInfectionPropertiesDialog::ShowVirusRows() {
   } else {
     Row(*this, kInfection).Show(Text::LabelInfection, details.infectionName);
   }
-  Row(*this, kFile)
-      .Show(details.suspected ? Text::LabelSuspectedItem : Text::LabelFile, details.objectName);
+  const Row file(*this, kFile);
+  file.Show(details.suspected ? Text::LabelSuspectedItem : Text::LabelFile,
+            ShortenPathToLabel(file.value, details.objectName));
   Row(*this, kPath).Show(Text::LabelPath, details.objectPath);
   if (!ShellPaths().SetDlgItemPath(*this, IDC_PROPERTIES_PATH_LINK, details.objectPath)) return;
 

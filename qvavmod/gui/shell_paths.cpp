@@ -1,19 +1,17 @@
 #include "qvavmod/gui/shell_paths.h"
 
-#include <string_view>
-
 #include <shlwapi.h>
 
 #include "framework/gdi.h"
 #include "framework/library.h"
 #include "framework/multibyte.h"
 #include "framework/path.h"
+#include "qvavmod/gui/text_fit.h"
 
 namespace {
 
 constexpr DWORD kOldestVersion = MAKELONG(71, 4);
 constexpr int kLongestPath = MAX_PATH - 1;
-constexpr std::string_view kEllipsis = "...";
 
 std::optional<DWORD> AskVersion(HMODULE library) {
   auto* getVersion = FindFunction<HRESULT CALLBACK(DLLVERSIONINFO*)>(library, "DllGetVersion");
@@ -25,24 +23,11 @@ std::optional<DWORD> AskVersion(HMODULE library) {
 
 bool IsTooLong(const CString& path) { return path.GetLength() > kLongestPath; }
 
-// The shell would cut a long path at its end and so show another file's name. This takes the
-// middle out instead, and leaves room for the ellipsis that the shell may add.
-CString FitForShell(const CString& path) {
-  if (!IsTooLong(path)) return path;
-  constexpr size_t kRoom = kLongestPath - 2 * kEllipsis.size();
-  const CString name = FileNameOf(path);
-  const CString tail = CString("\\") + CutToBytes(name, kRoom / 2);
-  const bool nameCut = tail.GetLength() <= name.GetLength();
-  const size_t headSize = kRoom - tail.GetLength() - kEllipsis.size();
-  return CString(CutToBytes(FolderOf(path), headSize)) + kEllipsis + tail +
-         (nameCut ? kEllipsis : "");
-}
-
 // The buffer of MAX_PATH bytes that the functions which work in place expect.
 struct PathBuffer {
   explicit PathBuffer(const CString& path) { CopyText(text, MAX_PATH, path); }
 
-  char text[MAX_PATH + kEllipsis.size()]{};
+  char text[MAX_PATH]{};
 };
 
 }  // namespace
@@ -54,17 +39,14 @@ ShellPaths::ShellPaths() : library(LoadSystemLibrary("Shlwapi.dll")) {
 }
 
 bool ShellPaths::SetDlgItemPath(const Window& dialog, int controlId, const CString& path) const {
-  auto* setPath = FindFunction<decltype(PathSetDlgItemPathA)>(library.Get(), "PathSetDlgItemPathA");
-  if (setPath == nullptr) return false;
+  if (FindFunction<decltype(PathSetDlgItemPathA)>(library.Get(), "PathSetDlgItemPathA") ==
+      nullptr) {
+    return false;
+  }
+  // The shell's own cut would end a long file name in an ellipsis, so the path is cut here and set
+  // as it is.
   const Window control = dialog.GetDlgItem(controlId);
-  if (!control.Exists()) return true;
-
-  // Not every version of that function measures against the control, so it gets a path that fits.
-  const CClientDC dc(control.GetSafeHwnd());
-  const ScopedSelection font(dc, control.GetFont());
-  const CString fitted =
-      CompactPath(dc, path, control.GetClientRect().Width()).value_or(FitForShell(path));
-  setPath(dialog.GetSafeHwnd(), controlId, fitted.GetString());
+  if (control.Exists()) control.SetText(ShortenPathToLabel(control, path));
   return true;
 }
 
@@ -73,11 +55,10 @@ void ShellPaths::ShowPath(const Window& dialog, int controlId, const CString& pa
 }
 
 std::optional<CString> ShellPaths::CompactPath(HDC dc, const CString& path, int width) const {
-  auto* compact = FindFunction<decltype(PathCompactPathA)>(library.Get(), "PathCompactPathA");
-  if (compact == nullptr) return std::nullopt;
-  PathBuffer buffer(FitForShell(path));
-  compact(dc, buffer.text, width > 0 ? width : 0);
-  return buffer.text;
+  if (FindFunction<decltype(PathCompactPathA)>(library.Get(), "PathCompactPathA") == nullptr) {
+    return std::nullopt;
+  }
+  return ShortenPath(path, [&](const CString& part) { return MeasureText(dc, part).cx <= width; });
 }
 
 std::optional<CString> ShellPaths::RemoveFileSpec(const CString& path) const {

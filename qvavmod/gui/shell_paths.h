@@ -17,12 +17,12 @@ class ShellPaths {
   // Loaded, and known to be version 4.71 or later.
   [[nodiscard]] bool IsCurrent() const { return current; }
 
-  // Shows the path in a control of `dialog`, shortened with an ellipsis to fit.
+  // Shows the path in a control of `dialog`, shortened to fit as `ShortenPath` does.
   bool SetDlgItemPath(const Window& dialog, int controlId, const CString& path) const;
   // The same, but shows the whole path when it cannot be shortened.
   void ShowPath(const Window& dialog, int controlId, const CString& path) const;
 
-  // The path shortened to `width` pixels in the font of `dc`.
+  // The path shortened to `width` pixels in the font of `dc`, as `ShortenPath` does.
   [[nodiscard]] std::optional<CString> CompactPath(HDC dc, const CString& path, int width) const;
 
   // The path without its last element.

@@ -10,6 +10,21 @@
 [[nodiscard]] CString ShortenToFit(const CString& text,
                                    const std::function<bool(const CString&)>& fits);
 
+// A name is chosen by whoever made the file, so a cut must not hide what kind of file it is: the
+// ellipsis stands inside the name, between its start and the end of its stem, and the last
+// extension stays whole ("the quarterly...(2).doc.exe"). Only when the extension alone is too wide
+// does the name keep the longest end that fits. At least one character is kept.
+[[nodiscard]] CString ShortenFileName(const CString& name,
+                                      const std::function<bool(const CString&)>& fits);
+
+// A path gives up the end of its folder first ("C:\Docu...\name.exe"), then the whole folder for
+// "...\", and then the name is cut as above. A path without a backslash is a name.
+[[nodiscard]] CString ShortenPath(const CString& path,
+                                  const std::function<bool(const CString&)>& fits);
+
+// `ShortenPath` for a label of one line, in its font.
+[[nodiscard]] CString ShortenPathToLabel(const Window& label, const CString& path);
+
 // In the label's font, as a static with SS_EDITCONTROL and SS_NOPREFIX wraps it.
 [[nodiscard]] int MeasureWrappedHeight(const Window& label, const CString& text, int width);
 

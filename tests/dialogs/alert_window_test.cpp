@@ -163,3 +163,25 @@ TEST_CASE("an exclusion is written to policy, and one that fails leaves the choi
         std::vector<Texts>{{"key", "note", "SampleBar", "adware"}});
   CHECK(host.service.Requests().empty());
 }
+
+TEST_CASE("a long file name is cut inside, so that its extensions stay to be seen") {
+  const CString name = "the quarterly figures of the whole department, final version (2).doc.exe";
+  const CString path =
+      R"(C:\Documents and Settings\Somebody\Local Settings\Temporary Files\)" + name;
+  ScriptedAlerts host;
+  Infection virus = ScriptedAlerts::Virus("Sample.Long");
+  virus.path = path;
+  HWND alert = host.Raise(virus);
+  ToggleDetails(alert);
+  const CString file = test::TextOf(alert, IDC_ALERT_FILE);
+  CHECK(file.StartsWith("the quarterly"));
+  CHECK(file.Contains("..."));
+  CHECK(std::string_view(file).ends_with(").doc.exe"));
+  CHECK(test::FitsOneLine(alert, IDC_ALERT_FILE));
+  test::LeaveAlert(alert);
+
+  alert = host.Raise(Spyware{.path = path + "\\" + name, .category = "SampleLong"});
+  ToggleDetails(alert);
+  CHECK(std::string_view(test::TextOf(alert, IDC_ALERT_TYPE)).ends_with(").doc.exe"));
+  CHECK(test::FitsOneLine(alert, IDC_ALERT_TYPE));
+}

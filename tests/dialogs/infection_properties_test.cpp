@@ -136,6 +136,23 @@ TEST_CASE("the dialog grows to show all of a long reason") {
   CHECK(close.bottom < dialog.GetClientRect().bottom);
 }
 
+TEST_CASE("a long file name is cut inside, so that its extensions stay to be seen") {
+  test::UseEnglishTexts();
+  const CString name = "the quarterly figures of the whole department, final version (2).doc.exe";
+  ItemDetails virus = test::VirusDetails();
+  virus.objectName = name;
+  ItemDetails spyware = test::SpywareDetails();
+  spyware.objectPath = R"(C:\Temporary Files\)" + name;
+  for (const ItemDetails& details : {virus, spyware}) {
+    const OpenDialog dialog(details);
+    const CString shown = dialog.GetDlgItem(IDC_PROPERTIES_FILE).GetText();
+    CAPTURE(shown);
+    CHECK(shown.Contains("..."));
+    CHECK(std::string_view(shown).ends_with(").doc.exe"));
+    CHECK(test::FitsOneLine(dialog.GetSafeHwnd(), IDC_PROPERTIES_FILE));
+  }
+}
+
 TEST_CASE("brackets name the object inside an archive, but do not hide a real folder") {
   test::UseEnglishTexts();
   const test::TempFolder temp;

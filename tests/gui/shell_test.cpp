@@ -96,6 +96,9 @@ TEST_CASE("the shell's path functions keep the file name of a path of any length
     CHECK(paths.CompactPath(CClientDC(nullptr), path, 200).value_or("").Contains("...\\ab.exe"));
   }
   CHECK(narrow.Show(paths, std::string(1000, 'x')).Contains("xxx..."));
+  const CString longName = narrow.Show(paths, "C:\\dir\\" + std::string(100, 'x') + "(2).doc.exe");
+  CHECK(longName.Contains("x...x"));
+  CHECK(std::string_view(longName).ends_with("(2).doc.exe"));
 }
 
 TEST_CASE("without the shell's path functions a path is shown whole") {

@@ -4,6 +4,8 @@
 
 #include <array>
 
+#include "framework/gdi.h"
+#include "framework/window.h"
 #include "tests/support/window_finder.h"
 
 namespace test {
@@ -33,6 +35,13 @@ CString TextOf(HWND window) {
 }
 
 CString TextOf(HWND window, int controlId) { return TextOf(Control(window, controlId)); }
+
+bool FitsOneLine(HWND window, int controlId) {
+  const ::Window control(Control(window, controlId));
+  const CClientDC dc(nullptr);
+  const ScopedSelection font(dc, control.GetFont());
+  return MeasureText(dc, control.GetText()).cx <= control.GetClientRect().Width();
+}
 
 bool IsShown(HWND window, int controlId) { return IsWindowVisible(Control(window, controlId)); }
 

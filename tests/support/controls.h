@@ -18,6 +18,8 @@ namespace test {
 [[nodiscard]] bool IsShown(HWND window, int controlId);
 [[nodiscard]] bool IsEnabled(HWND window, int controlId);
 [[nodiscard]] bool IsChecked(HWND window, int controlId);
+// Whether the control's text takes no more than one line of it, in the control's font.
+[[nodiscard]] bool FitsOneLine(HWND window, int controlId);
 
 [[nodiscard]] CRect ScreenRectOf(HWND window);
 
