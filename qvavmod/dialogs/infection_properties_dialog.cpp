@@ -46,6 +46,7 @@ bool CQAVInfectionPropertiesDialog::OnInitDialog() {
   linkFont = CopyFontUnderlined(infectionLink.GetFont());
   infectionLink.SetFont(linkFont.Get());
   if (IsLink(pathLink)) pathLink.SetFont(linkFont.Get());
+  pathLink.SetIsLink(IsLink(pathLink));
   SetThemeWindowIcons(*this);
 
   SetText(LoadText(Text::PropertiesTitle));
@@ -53,7 +54,9 @@ bool CQAVInfectionPropertiesDialog::OnInitDialog() {
   GetDlgItem(IDCLOSE).SetText(LoadText(Text::ButtonClose));
   GetDlgItem(IDHELP).SetText(LoadText(Text::ButtonHelp));
   LayOutRows();
-  return true;
+  // The links come first in the tab order, but the box opens as one that Enter closes.
+  GotoDlgCtrl(GetDlgItem(IDCLOSE));
+  return false;
 }
 
 bool CQAVInfectionPropertiesDialog::IsLink(const Window& control) const {

@@ -8,6 +8,7 @@
 #include "qvavmod/dialogs/malware_types.h"
 #include "qvavmod/gui/caption_frame.h"
 #include "qvavmod/gui/link_list.h"
+#include "qvavmod/gui/link_static.h"
 #include "qvavmod/scanwizard/item_details.h"
 
 // For a path such as "C:\a.zip [zip inner.exe]", words that name the object inside the archive.
@@ -67,8 +68,8 @@ class CQAVInfectionPropertiesDialog : public CDialog {
   HBRUSH OnCtlColor(HDC dc, Window control, UINT request);
 
   GradientFillScope gradientFill;
-  CStatic infectionLink;
-  CStatic pathLink;
+  CLinkStatic infectionLink;
+  CLinkStatic pathLink;
   CFont linkFont;
   BundleMap bundleMap;
   TypeTextMap typeTextMap;

@@ -108,8 +108,28 @@ const MessageMap& CLinkList::GetMessageMap() const {
       on::ReflectedCtlColor<&CLinkList::OnColour>(),
       on::ReflectedCommand<&CLinkList::OnClicked>(STN_CLICKED),
   };
-  static const MessageMap map{&CStatic::GetMessageMap(), kEntries};
+  static const MessageMap map{&CLinkStatic::GetMessageMap(), kEntries};
   return map;
+}
+
+void CLinkList::Activate() {
+  const int index = FindDrawnItem();
+  if (index == kNoItem) return;
+  keyedItem = index;
+  CLinkStatic::Activate();
+  keyedItem.reset();
+}
+
+CRect CLinkList::GetFocusRect(HDC /*dc*/) {
+  const int index = FindDrawnItem();
+  if (index == kNoItem) return {};
+  return items[static_cast<size_t>(index)].hitRect.Intersection(GetClientRect());
+}
+
+int CLinkList::FindDrawnItem() const {
+  const auto found =
+      std::ranges::find_if(items, [](const LinkItem& item) { return !item.hitRect.IsEmpty(); });
+  return found != items.end() ? static_cast<int>(found - items.begin()) : kNoItem;
 }
 
 void CLinkList::OnPaint() {
@@ -119,6 +139,7 @@ void CLinkList::OnPaint() {
   const CRect client = GetClientRect();
   IntersectClipRect(dc, client.left, client.top, client.right, client.bottom);
   DrawItems(dc);
+  DrawFocusMark(dc);
 }
 
 bool CLinkList::OnEraseBackground(HDC dc) {
@@ -150,7 +171,7 @@ HBRUSH CLinkList::OnColour(HDC dc, Window /*control*/, UINT /*request*/) {
 }
 
 bool CLinkList::OnClicked() {
-  const int index = HitTest();
+  const int index = keyedItem.value_or(HitTest());
   if (index == kNoItem) return true;
   // A copy: the shell may dispatch messages, and with them changes to the items.
   const LinkItem item = items[static_cast<size_t>(index)];

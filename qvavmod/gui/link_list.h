@@ -1,15 +1,18 @@
-// Statics whose text holds links, which the shell opens. The control needs the style SS_NOTIFY, and
-// belongs to the thread of its dialog.
+// Statics whose text holds links, which the shell opens, by the mouse or by the keyboard. The
+// control needs the style SS_NOTIFY, and belongs to the thread of its dialog.
 #pragma once
 
+#include <optional>
 #include <vector>
 
 #include "framework/controls.h"
 #include "framework/gdi.h"
 #include "qvavmod/gui/link_layout.h"
+#include "qvavmod/gui/link_static.h"
 
-// The whole title is one link, on one line: that of the first item.
-class CLinkList : public CStatic {
+// The whole title is one link, on one line: that of the first item. Enter and Space open the first
+// link that is drawn.
+class CLinkList : public CLinkStatic {
  public:
   static constexpr int kNoItem = -1;
 
@@ -30,6 +33,8 @@ class CLinkList : public CStatic {
 
  protected:
   [[nodiscard]] const MessageMap& GetMessageMap() const override;
+  void Activate() override;
+  [[nodiscard]] CRect GetFocusRect(HDC dc) override;
 
   CString title;
   std::vector<LinkItem> items;
@@ -43,7 +48,11 @@ class CLinkList : public CStatic {
   HBRUSH OnColour(HDC dc, Window control, UINT request);
   bool OnClicked();
 
+  [[nodiscard]] int FindDrawnItem() const;
+
   CBitmap background;
+  // The item that a key opens, while it does.
+  std::optional<int> keyedItem;
 };
 
 // The title is wrapped at blanks, with each item's words as a link in the place of its marker.

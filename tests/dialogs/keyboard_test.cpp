@@ -50,7 +50,8 @@ TEST_CASE("the wizard can be walked with the keyboard alone") {
   test::PressKey(VK_UP);
   test::PressKey(VK_RETURN);
   HWND details = test::WaitForWindowHolding(IDC_PROPERTIES_REASON);
-  ExpectTabStops(details, {IDCLOSE, IDHELP});
+  ExpectTabStops(details,
+                 {IDCLOSE, IDHELP, IDC_PROPERTIES_INFECTION_LINK, IDC_PROPERTIES_PATH_LINK});
   test::PressKey(VK_ESCAPE);
   REQUIRE(test::WaitUntilDestroyed(details));
 
@@ -76,10 +77,12 @@ TEST_CASE("the alert and the restart prompt can be answered with the keyboard al
   host.service.ReportRealTime(host.AddSample(
       "a.exe", {.name = "Sample.Resident.C", .trouble = standin::Trouble::NeedsRestart}));
   HWND alert = test::WaitForAlert("Sample.Resident.C");
-  ExpectTabStops(alert, {IDOK, IDC_ALERT_ACTION_1, IDHELP, IDC_ALERT_DETAILS});
+  ExpectTabStops(alert,
+                 {IDOK, IDC_ALERT_DESCRIPTION, IDC_ALERT_ACTION_1, IDHELP, IDC_ALERT_DETAILS});
   test::PressKey(VK_F1);
   CHECK(host.WaitForLaunch(standin::kHelpViewer) == "user IDHELP_DIA_RTS_VIRDTC");
   REQUIRE(test::Activate(alert));
+  test::PressKey(VK_TAB);
   test::PressKey(VK_TAB);
   test::PressKey(VK_DOWN);
   ExpectFocus(alert, IDC_ALERT_ACTION_2);

@@ -59,6 +59,23 @@ struct LinkDialog : test::ThemedDialog {
   }
   void OnClick() { ++clicksPassedOn; }
 
+  // As the dialog's keyboard handling in a message loop takes it.
+  void Press(WPARAM key) const {
+    MSG message{GetFocus(), WM_KEYDOWN, key, 0, 0, {}};
+    if (IsDialogMessageA(GetSafeHwnd(), &message) == FALSE) DispatchMessageA(&message);
+  }
+
+  // True when Tab reaches the links before it comes round again.
+  bool TabToLinks() const {
+    for (int press = 0; press < 10 && GetFocus() != links.GetSafeHwnd(); ++press) Press(VK_TAB);
+    return GetFocus() == links.GetSafeHwnd();
+  }
+
+  [[nodiscard]] int CountMarks() const {
+    RedrawWindow(GetSafeHwnd(), nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN);
+    return test::PictureOf(links.GetSafeHwnd()).Count(GetSysColor(COLOR_WINDOWTEXT));
+  }
+
   Control links;
   test::ShellSpy shell;
   int clicksPassedOn = 0;
@@ -144,4 +161,38 @@ TEST_CASE_FIXTURE(LinkDialog<CLinkList>, "a plain link list is one link, placed 
   CHECK(shell.Requests().size() == 1);
   links.Enable(false);
   CHECK(Look().Count(kBlue) == 0);
+}
+
+TEST_CASE_FIXTURE(LinkDialog<CWrappingLinkList>,
+                  "Tab reaches a link, which shows it, and Enter or Space opens it") {
+  links.SetTitle("Some words, %1.");
+  links.AddItem("link", "%1", "viewer.exe", "");
+  const int unmarked = CountMarks();
+  REQUIRE(TabToLinks());
+  CHECK(CountMarks() > unmarked);
+  Press(VK_RETURN);
+  Press(VK_SPACE);
+  CHECK(shell.Requests().size() == 2);
+  CHECK(Exists());
+
+  links.SetItem(0, "link", "", "");
+  Press(VK_RETURN);
+  CHECK(clicksPassedOn == 1);
+  Press(VK_TAB);
+  CHECK(CountMarks() == unmarked);
+}
+
+TEST_CASE_FIXTURE(LinkDialog<CLinkStatic>,
+                  "a static that is a link is a tab stop that Enter clicks") {
+  links.SetText("A folder");
+  const int unmarked = CountMarks();
+  REQUIRE(TabToLinks());
+  CHECK(CountMarks() > unmarked);
+  Press(VK_RETURN);
+  Press(VK_SPACE);
+  CHECK(clicksPassedOn == 2);
+
+  Press(VK_TAB);
+  links.SetIsLink(false);
+  CHECK_FALSE(TabToLinks());
 }

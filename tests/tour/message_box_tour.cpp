@@ -1,6 +1,7 @@
 #include <doctest/doctest.h>
 
 #include "qvavmod/gui/message_box.h"
+#include "qvavmod/resources/resource_ids.h"
 #include "qvavmod/texts.h"
 #include "tests/support/english_texts.h"
 #include "tests/support/screen.h"
@@ -26,10 +27,21 @@ TEST_CASE("message box") {
   ShowScene("message-box-question", LoadText(Text::AboutHiddenProcess),
             MB_OKCANCEL | MB_ICONQUESTION);
   ShowScene("message-box-link", LoadText(Text::ReasonDisinfectionFailed), MB_ICONEXCLAMATION);
+  {
+    CMessageBoxDialog box(LoadText(Text::ReasonDisinfectionFailed), kTitle, MB_ICONEXCLAMATION);
+    REQUIRE(box.Create());
+    SetFocus(box.GetDlgItem(IDC_MESSAGE_TEXT).GetSafeHwnd());
+    test::Snapshot("message-box-link-focus", box.GetSafeHwnd());
+  }
 
   CProgressMessageBox box(LoadText(Text::AlertPleaseWait), kTitle, MB_ICONEXCLAMATION, {},
                           {62, 70, 290, 84});
   REQUIRE(box.Create());
   for (int step = 0; step < 10; ++step) box.StepIt();
   test::Snapshot("message-box-progress", box.GetSafeHwnd());
+
+  CProgressMessageBox longer(LoadText(Text::AboutHiddenProcess), kTitle, MB_ICONEXCLAMATION, {},
+                             {62, 70, 290, 84});
+  REQUIRE(longer.Create());
+  test::Snapshot("message-box-progress-long", longer.GetSafeHwnd());
 }
