@@ -31,6 +31,8 @@ TEST_CASE("message box") {
     CMessageBoxDialog box(LoadText(Text::ReasonDisinfectionFailed), kTitle, MB_ICONEXCLAMATION);
     REQUIRE(box.Create());
     SetFocus(box.GetDlgItem(IDC_MESSAGE_TEXT).GetSafeHwnd());
+    RedrawWindow(box.GetSafeHwnd(), nullptr, nullptr,
+                 RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN | RDW_UPDATENOW);
     test::Snapshot("message-box-link-focus", box.GetSafeHwnd());
   }
 
