@@ -19,10 +19,10 @@ using State = QvmaModule::State;
 namespace {
 
 constexpr char kPeerOid[] = "1.2.4";
-constexpr uint32_t kQueryValue = 0x04000001;
-constexpr uint32_t kPing = 0x04000002;
-constexpr uint32_t kSetValue = 0x04000003;
-constexpr uint32_t kShutdown = 0x04000004;
+constexpr uint32_t kQueryValue = MSG_QUERY_VALUE;
+constexpr uint32_t kPing = MSG_PING;
+constexpr uint32_t kSetValue = MSG_SET_VALUE;
+constexpr uint32_t kShutdown = MSG_SHUTDOWN;
 constexpr uint32_t kOwnMessage = 77;
 constexpr QvmaStatus kOwnStatus = 0x04000055;
 

@@ -5,6 +5,7 @@
 #include <functional>
 #include <vector>
 
+#include "sdk/qvavmsg.h"
 #include "tests/bus/bus_fixture.h"
 
 using namespace standin;
@@ -12,8 +13,8 @@ using test::kPatienceMs;
 
 namespace {
 
-constexpr uint32_t kPing = 0x04000002;
-constexpr uint32_t kBlocking = 0x14050002;
+constexpr uint32_t kPing = MSG_PING;
+constexpr uint32_t kBlocking = QVAV_MSG_SESSION_BLOCKING_REQUEST;
 constexpr uint32_t kV4 = 0x00040000;
 constexpr uint32_t kV5 = 0x00050000;
 
@@ -40,26 +41,28 @@ struct Session : test::Client {
     constexpr uint32_t kMs = kPatienceMs;
     return {
         {[this] { return QvusAddMenuItem(module, "a", word, kMs); },
-         0x24050003,
+         MSG_CONSOLE_MENU_ADD_ITEM,
          {0, 0, 4, 0, 'a', 0}},
         {[this] { return QvusAddMenuItemWithState(module, "a", false, true, word, kMs); },
-         0x24050003, Join({Words({kV5, 0, 1}), Text("a")})},
-        {[this] { return QvusSetMenuItem(module, "a", true, true, word = 7, kMs); }, 0x24050008,
-         Join({Words({kV5, 7, 1, 1}), Text("a")})},
-        {[this] { return QvusQueryText(module, "a", word, kMs); }, 0x24050006,
+         MSG_CONSOLE_MENU_ADD_ITEM, Join({Words({kV5, 0, 1}), Text("a")})},
+        {[this] { return QvusSetMenuItem(module, "a", true, true, word = 7, kMs); },
+         MSG_CONSOLE_MENU_MODIFY_ITEM, Join({Words({kV5, 7, 1, 1}), Text("a")})},
+        {[this] { return QvusQueryText(module, "a", word, kMs); }, QVAV_MSG_SESSION_QUERY_TEXT,
          Join({Words({kV4}), Text("a")})},
-        {[this] { return QvusRequest0C(module, "a", "b", 7, word, kMs); }, 0x2405000C,
-         Join({Words({kV5}), Text("a"), Text("b"), Words({7})}), QVMA_E_FAILED},
-        {[this] { return QvusModifyMenuItem(module, 7, "a", true, false, kMs); }, 0x24050008,
-         Join({Words({kV5, 7, 1, 0}), Text("a")})},
-        {[this] { return QvusRemoveMenuItem(module, 7, kMs); }, 0x24050004, Words({kV4, 7})},
-        {[this] { return QvusRequest07(module, kMs); }, 0x24050007, {}},
-        {[this] { return QvusRequest09(module, "a", kMs); }, 0x24050009,
-         Join({Words({kV5}), Text("a")}), QVMA_E_FAILED},
-        {[this] { return QvusRequest0A(module, 7, kMs); }, 0x2405000A, Words({kV5, 7}),
+        {[this] { return QvusRequest0C(module, "a", "b", 7, word, kMs); },
+         QVAV_MSG_SESSION_REQUEST_0C, Join({Words({kV5}), Text("a"), Text("b"), Words({7})}),
          QVMA_E_FAILED},
+        {[this] { return QvusModifyMenuItem(module, 7, "a", true, false, kMs); },
+         MSG_CONSOLE_MENU_MODIFY_ITEM, Join({Words({kV5, 7, 1, 0}), Text("a")})},
+        {[this] { return QvusRemoveMenuItem(module, 7, kMs); }, MSG_CONSOLE_MENU_REMOVE_ITEM,
+         Words({kV4, 7})},
+        {[this] { return QvusRequest07(module, kMs); }, QVAV_MSG_SESSION_REQUEST_07, {}},
+        {[this] { return QvusRequest09(module, "a", kMs); }, QVAV_MSG_SESSION_REQUEST_09,
+         Join({Words({kV5}), Text("a")}), QVMA_E_FAILED},
+        {[this] { return QvusRequest0A(module, 7, kMs); }, QVAV_MSG_SESSION_REQUEST_0A,
+         Words({kV5, 7}), QVMA_E_FAILED},
         {[this] { return QvusRequest0B(module, "", kMs); },
-         0x2405000B,
+         QVAV_MSG_SESSION_REQUEST_0B,
          {0, 0, 5, 0, 0},
          QVMA_E_FAILED},
     };
@@ -145,7 +148,7 @@ TEST_CASE_FIXTURE(Session, "a user-session request with a bad argument sends not
 }
 
 TEST_CASE_FIXTURE(Session, "notifications are posted") {
-  constexpr uint32_t kNotify = 0x14050001;
+  constexpr uint32_t kNotify = QVAV_MSG_SESSION_NOTIFY;
   AlertRecord record;
   record.text1 = "a";
   Bytes packed;

@@ -117,10 +117,20 @@ TEST_CASE_FIXTURE(Callback, "DWCallback sends the action of a virus-type item") 
     uint32_t action;
     uint32_t kind;
     uint32_t options;
-  } cases[] = {{{}, ACTION_DISINFECT, 1, 0x48},
-               {{.path = longPath}, ACTION_DELETE, 1, 0x88},
-               {AsSuspected(Infection{}), ACTION_RENAME, 4, 0x108},
-               {{}, ACTION_QUARANTINE, 1, 0x20088}};
+  } cases[] = {{{},
+                ACTION_DISINFECT,
+                standin::kind::kTargets,
+                standin::option::kTarget | standin::option::kDisinfect},
+               {{.path = longPath},
+                ACTION_DELETE,
+                standin::kind::kTargets,
+                standin::option::kTarget | standin::option::kDelete},
+               {AsSuspected(Infection{}), ACTION_RENAME, standin::kind::kHidden,
+                standin::option::kTarget | standin::option::kRename},
+               {{},
+                ACTION_QUARANTINE,
+                standin::kind::kTargets,
+                standin::option::kTarget | standin::option::kQuarantine}};
   for (const auto& [infection, action, kind, options] : cases) {
     items.RemoveAll();
     Add(infection, action);
@@ -138,8 +148,9 @@ TEST_CASE_FIXTURE(Callback, "DWCallback gives a spyware item back to the service
   items.AddTail(ItemOfSpyware(DecodeSpywareItemReport(report).value())).requestedAction =
       ACTION_QUARANTINE;
   REQUIRE(Call() == 1);
-  Bytes expected = ItemRequest(1313, 2, 0x2200);
-  standin::PutWord(expected, 56, 260);
+  Bytes expected = ItemRequest(1313, standin::kind::kSpyware,
+                               standin::option::kSpywareQuarantine | standin::option::kReport);
+  standin::PutWord(expected, 56, standin::ACTION_QUARANTINE);
   standin::PutWord(expected, 60, 1);
   std::copy(report.begin() + 28, report.end(), expected.begin() + 64);
   CHECK(Request() == expected);
@@ -159,9 +170,12 @@ TEST_CASE_FIXTURE(Callback, "another task's items go by their paths, those with 
   Add({.path = "D:"}, ACTION_DELETE);
   REQUIRE(Call() == 1);
   const Bytes data = test::WaitForMessage(service, standin::MSG_SCAN_TARGETS).data;
-  CHECK(data == standin::Join({standin::Words(
-                                   {GetCurrentProcessId(), WordAt(data, 4), kDefaultTask, 0x98, 2}),
-                               standin::Text("C:\\one"), standin::Text("D:"), standin::Text("")}));
+  CHECK(data ==
+        standin::Join({standin::Words({GetCurrentProcessId(), WordAt(data, 4), kDefaultTask,
+                                       standin::option::kTarget | standin::option::kBootSectors |
+                                           standin::option::kDelete,
+                                       2}),
+                       standin::Text("C:\\one"), standin::Text("D:"), standin::Text("")}));
   CHECK(service.Count(standin::MSG_SCAN_REQUEST) == 0);
 }
 

@@ -227,15 +227,15 @@ TEST_CASE_FIXTURE(LinkedPlugin, "the small requests to the service, byte for byt
 
   const CString to = standin::OID_AV_SERVICE;
   const std::vector<test::SentMessage> expected = {
-      {to, 0x04000002, {}, 10000, false},
-      {to, 0x24100022, Words({16, 7, 0, 0}), 5000, false},
-      {to, 0x24100023, Words({16, 7, 0, 0}), 5000, false},
-      {to, 0x14100002, Words({7}), 5000, false},
-      {to, 0x24100021, Words({8, 7}), 5000, false},
-      {to, 0x24100005, Words({7, 1}), 2000, true},
-      {to, 0x24100008, {}, 2000, true},
-      {to, 0x24100014, Words({6}), 2000, true},
-      {to, 0x24100014, {}, 2000, true},
+      {to, standin::MSG_PING, {}, 10000, false},
+      {to, standin::MSG_SCAN_REPORT_REQUEST, Words({16, 7, 0, 0}), 5000, false},
+      {to, standin::MSG_SCAN_RESULTS_CLOSED, Words({16, 7, 0, 0}), 5000, false},
+      {to, standin::MSG_STOP_SCAN_TASK, Words({7}), 5000, false},
+      {to, standin::MSG_CANCEL_SCAN, Words({8, 7}), 5000, false},
+      {to, standin::MSG_SCAN_PAGE_CLOSED, Words({7, 1}), 2000, true},
+      {to, standin::MSG_DATABASE_UPDATED, {}, 2000, true},
+      {to, standin::MSG_RESTART_PROMPT_ANSWER, Words({6}), 2000, true},
+      {to, standin::MSG_RESTART_PROMPT_ANSWER, {}, 2000, true},
   };
   std::vector<test::SentMessage> sent = log.Messages();
   std::erase_if(sent, [&](const test::SentMessage& message) { return message.destination != to; });

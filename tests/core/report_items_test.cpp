@@ -23,8 +23,14 @@ using standin::Spyware;
 
 TEST_CASE("an infection's preset action counts only when it is allowed") {
   const std::pair<uint32_t, uint32_t> cases[] = {
-      {0x10700, ACTION_QUARANTINE}, {0x8600, ACTION_RENAME}, {0x2200, ACTION_DISINFECT},
-      {0x4400, ACTION_DELETE},      {0xF700, ACTION_NONE},   {0x1B400, ACTION_NONE},
+      {standin::action_flag::kMayQuarantine | standin::action_flag::kPresetQuarantine,
+       ACTION_QUARANTINE},
+      {standin::action_flag::kMayRename | standin::action_flag::kPresetRename, ACTION_RENAME},
+      {standin::action_flag::kMayDisinfect | standin::action_flag::kPresetDisinfect,
+       ACTION_DISINFECT},
+      {standin::action_flag::kMayDelete | standin::action_flag::kPresetDelete, ACTION_DELETE},
+      {0xF700, ACTION_NONE},
+      {0x1B400, ACTION_NONE},
       {0x1F300, ACTION_NONE}};
   for (const auto& [flags, action] : cases) {
     CHECK(ItemOf(Infection{.actionFlags = flags}).requestedAction == action);
@@ -66,7 +72,7 @@ TEST_CASE("a failure status never reads as a success") {
   for (const uint32_t action : {ACTION_DELETE, ACTION_QUARANTINE, ACTION_DISINFECT}) {
     for (DetectedItem item : {ItemOf(Infection{.actionFlags = 0x3F000}), ItemOf(Spyware{})}) {
       item.requestedAction = action;
-      ApplyActionStatus(item, 60002);
+      ApplyActionStatus(item, standin::kCodeRestartNeeded);
       CHECK(item.restartRequired);
       CHECK(item.result == RESULT_NONE);
       ApplyActionStatus(item, ERROR_ACCESS_DENIED);
@@ -78,7 +84,9 @@ TEST_CASE("a failure status never reads as a success") {
 
 TEST_CASE("the result of a quarantine reads as one") {
   const Infection report{
-      .id = standin::MSG_ITEM_ACTION_RESULT, .result = 4, .actionFlags = 0x20010};
+      .id = standin::MSG_ITEM_ACTION_RESULT,
+      .result = standin::RESULT_DELETED,
+      .actionFlags = standin::action_flag::kQuarantined | standin::action_flag::kRestart};
   const DetectedItem item = ItemOfActionResult(DecodeItemActionResult(Encode(report).data).value());
   CHECK(IsQuarantined(item));
   CHECK(item.restartRequired);

@@ -19,12 +19,14 @@ namespace {
 using standin::Bytes;
 using standin::WordAt;
 using Texts = std::vector<CString>;
+namespace kind = standin::kind;
+namespace option = standin::option;
 
-constexpr uint32_t kHardDisks = 2;
-constexpr uint32_t kDiskette = 4;
-constexpr uint32_t kPath = 0x800;
-constexpr uint32_t kSpyware = 0x1000;
-constexpr uint32_t kRootkit = 0x10000;
+constexpr uint32_t kHardDisks = option::kHardDisks;
+constexpr uint32_t kDiskette = option::kDiskettes;
+constexpr uint32_t kPath = option::kRecentTarget;
+constexpr uint32_t kSpyware = option::kSpyware;
+constexpr uint32_t kRootkit = option::kHidden;
 constexpr int kAdministratorsOnly = 1;
 
 // C: and D: are fixed drives, E: is a CD-ROM drive and any other is removable.
@@ -135,10 +137,20 @@ void DismissBox(Text text) {
 TEST_CASE_FIXTURE(Commands, "each menu command sends its request byte for byte") {
   const Texts roots{"C:\\", "D:\\"};
   const std::pair<int, Expected> cases[] = {
-      {standin::kMenuHardDisks, {1320, 1, 0x8212, 0x8212, 8, roots}},
-      {standin::kMenuFullCheck, {1320, 7, 0x19212, 0x19212, 8, roots}},
-      {standin::kMenuRootkit, {1313, 4, 0x18200, 0x18200, 8}},
-      {standin::kMenuSpyware, {1313, 2, 0x9200, 0x9200, 8}},
+      {standin::kMenuHardDisks,
+       {1320, kind::kTargets,
+        option::kHardDisks | option::kBootSectors | option::kReport | option::kSpywareReport,
+        option::kHardDisks | option::kBootSectors | option::kReport | option::kSpywareReport,
+        standin::ACTION_REPORT, roots}},
+      {standin::kMenuFullCheck,
+       {1320, kind::kTargets | kind::kSpyware | kind::kHidden, option::kFullCheck,
+        option::kFullCheck, standin::ACTION_REPORT, roots}},
+      {standin::kMenuRootkit,
+       {1313, kind::kHidden, option::kHidden | option::kReport | option::kSpywareReport,
+        option::kHidden | option::kReport | option::kSpywareReport, standin::ACTION_REPORT}},
+      {standin::kMenuSpyware,
+       {1313, kind::kSpyware, option::kSpyware | option::kReport | option::kSpywareReport,
+        option::kSpyware | option::kReport | option::kSpywareReport, standin::ACTION_REPORT}},
   };
   for (const auto& [item, expected] : cases) {
     SelectMenuItem(item);
@@ -148,8 +160,13 @@ TEST_CASE_FIXTURE(Commands, "each menu command sends its request byte for byte")
         WordAt(service.Received(standin::MSG_SCAN_REQUEST).back().data, 12));
 
   policy.Set(standin::policy::kRootkitScan, 0);
-  Give({.type = 0x11002});
-  CheckRequest(NextRequest(), {1320, 3, 0x9212, 0x9212, 8, roots});
+  Give({.type = kRootkit | kSpyware | kHardDisks});
+  CheckRequest(NextRequest(), {1320, kind::kTargets | kind::kSpyware,
+                               option::kHardDisks | option::kBootSectors | option::kSpyware |
+                                   option::kReport | option::kSpywareReport,
+                               option::kHardDisks | option::kBootSectors | option::kSpyware |
+                                   option::kReport | option::kSpywareReport,
+                               standin::ACTION_REPORT, roots});
 }
 
 TEST_CASE_FIXTURE(Commands, "policy chooses what a scan does with its findings") {
@@ -158,11 +175,15 @@ TEST_CASE_FIXTURE(Commands, "policy chooses what a scan does with its findings")
     int spyware;
     uint32_t options;
     uint32_t spywareAction;
-  } cases[] = {{2, 4, 0x4040, 4},
-               {4, 260, 0x2080, 260},
-               {6, 2, 0x100, 0},
-               {260, 8, 0x28080, 8},
-               {0, 0, 0, 0}};
+  } cases[] = {
+      {standin::ACTION_DISINFECT, standin::ACTION_DELETE,
+       option::kSpywareDelete | option::kDisinfect, standin::ACTION_DELETE},
+      {standin::ACTION_DELETE, standin::ACTION_QUARANTINE,
+       option::kSpywareQuarantine | option::kDelete, standin::ACTION_QUARANTINE},
+      {standin::ACTION_RENAME, standin::ACTION_DISINFECT, option::kRename, standin::ACTION_NONE},
+      {standin::ACTION_QUARANTINE, standin::ACTION_REPORT,
+       option::kQuarantine | option::kSpywareReport, standin::ACTION_REPORT},
+      {0, 0, 0, 0}};
   for (const auto& [virus, spyware, options, spywareAction] : cases) {
     policy.Set(standin::policy::kVirusAction, virus);
     policy.Set(standin::policy::kSpywareAction, spyware);
@@ -208,8 +229,10 @@ TEST_CASE_FIXTURE(Commands,
   const Bytes data = test::WaitForMessage(service, standin::MSG_SCAN_TARGETS).data;
   CHECK(WordAt(data, 4) != 0);
   CHECK(data ==
-        standin::Join({standin::Words({GetCurrentProcessId(), WordAt(data, 4), ~0U, 0x214, 2}),
-                       standin::Text("A:\\"), standin::Text("B:\\"), standin::Text("")}));
+        standin::Join(
+            {standin::Words({GetCurrentProcessId(), WordAt(data, 4), standin::kNoTask,
+                             option::kDiskettes | option::kBootSectors | option::kReport, 2}),
+             standin::Text("A:\\"), standin::Text("B:\\"), standin::Text("")}));
 
   // The page that was opened for the request takes the task.
   HWND page = test::WaitForWindowHolding(IDC_SCAN_STATUS);

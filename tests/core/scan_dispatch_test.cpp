@@ -78,10 +78,14 @@ TEST_CASE_FIXTURE(Dispatch, "scan messages are refused until the sheet is ready"
 
 TEST_CASE_FIXTURE(Dispatch, "a start query opens the page, whatever its size word claims") {
   Start();
-  Message query = Encode(ScanStart{.kind = kind::kTargets, .options = 0x218, .targets{"c:\\Data"}});
+  Message query =
+      Encode(ScanStart{.kind = kind::kTargets,
+                       .options = option::kTarget | option::kBootSectors | option::kReport,
+                       .targets{"c:\\Data"}});
   query = CutTo(query, 1568 + sizeof "c:\\Data");
   PutWord(query.data, 0, 0x7FFFFFFF);
-  CHECK(service.Tell(query).data == Words({12, 0x218, 0}));
+  CHECK(service.Tell(query).data ==
+        Words({12, option::kTarget | option::kBootSectors | option::kReport, 0}));
   CHECK(Shows(test::WaitForWindowHolding(IDC_SCAN_STATUS), IDC_SCAN_TARGET, "C:\\Data"));
 }
 
