@@ -1,5 +1,6 @@
 // How the report list paints its cells.
 #include <algorithm>
+#include <cstdlib>
 
 #include "framework/gdi.h"
 #include "qvavmod/gui/report_list_ctrl.h"
@@ -7,7 +8,10 @@
 
 namespace {
 
-constexpr COLORREF kSortColumnColour = RGB(247, 247, 247);
+// How far the sort column's shade lies from the window's colour, and how far apart in brightness a
+// link and its background must be to be read.
+constexpr int kSortShadeStep = 8;
+constexpr int kLegibleLinkContrast = 96;
 
 // Outermost first.
 constexpr COLORREF kProgressFrames[] = {RGB(104, 104, 104), RGB(190, 190, 190), RGB(239, 239, 239)};
@@ -23,6 +27,19 @@ constexpr int kCheckFrameWidth = 2;
 // The tops of the mark's upright strokes, from the box's corner.
 constexpr POINT kCheckStrokes[] = {{9, 3}, {8, 4}, {7, 5}, {6, 6}, {5, 7}, {4, 6}, {3, 5}};
 constexpr int kCheckStrokeHeight = 3;
+
+// The window's colour moved a little towards the middle: RGB(247, 247, 247) on the usual white
+// window. A fixed light shade would hide light text on a dark window, as in high contrast.
+COLORREF SortColumnShade(COLORREF window) {
+  const auto shade = [](int level) {
+    return level >= 128 ? level - kSortShadeStep : level + kSortShadeStep;
+  };
+  return RGB(shade(GetRValue(window)), shade(GetGValue(window)), shade(GetBValue(window)));
+}
+
+int BrightnessOf(COLORREF colour) {
+  return (299 * GetRValue(colour) + 587 * GetGValue(colour) + 114 * GetBValue(colour)) / 1000;
+}
 
 // A file name may hold an ampersand.
 constexpr UINT kOneLine = DT_SINGLELINE | DT_VCENTER | DT_NOPREFIX;
@@ -151,7 +168,12 @@ void CReportListCtrl::GetCellColors(int row, int column, COLORREF& textColour,
     use(cell->textColour != kDefaultColour ? cell->textColour : colours.windowText,
         cell->backColour != kDefaultColour ? cell->backColour : colours.window);
   }
-  if (column == sortColumn) backColour = kSortColumnColour;
+  if (column == sortColumn) backColour = SortColumnShade(colours.window);
+  // The product's link colour is dark; on a dark window the link takes the window's text colour.
+  if (cell->link &&
+      std::abs(BrightnessOf(textColour) - BrightnessOf(backColour)) < kLegibleLinkContrast) {
+    textColour = colours.windowText;
+  }
 }
 
 CReportListCtrl::CellColours CReportListCtrl::FillCell(int row, int column, HDC dc,

@@ -500,3 +500,20 @@ TEST_CASE_FIXTURE(Fixture, "report list: new system colours reach the cells") {
   CHECK(picture.At(Cell(0, 2).TopLeft()) == kGreen);
   CHECK(picture.At(test::CentreOf(Cell(1, 2))) == kBlack);
 }
+
+TEST_CASE_FIXTURE(Fixture,
+                  "report list: on a dark window the sort column and a link stay legible") {
+  Fill({{"sorted", "link", ""}});
+  list.SetCellLink(0, 1, "http://a.example/");
+  list.SetSortColumn(0, true);
+  constexpr COLORREF kBlack = RGB(0, 0, 0);
+  const test::SystemColours contrast({{COLOR_WINDOW, kBlack}, {COLOR_WINDOWTEXT, kWhite}});
+  REQUIRE(contrast.Made());
+  list.Invalidate();
+  const test::Picture picture = Look();
+  // The shade stays as near the window's colour as it is on a white window.
+  CHECK(picture.At(Cell(0, 0).TopLeft()) == RGB(8, 8, 8));
+  CHECK(picture.Count(kWhite, Cell(0, 0)) > 10);
+  CHECK(picture.Count(GetThemeSlotColor(ThemeSlot::Link), Cell(0, 1)) == 0);
+  CHECK(picture.Count(kWhite, Cell(0, 1)) > 10);
+}
