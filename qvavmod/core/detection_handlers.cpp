@@ -17,8 +17,7 @@ void CountSkipped(CQAVStatisticsODSPage& page, const InfectionReport* report) {
 }
 
 bool TellsOfNoChange(const DetectedItem& answer) {
-  return !answer.restartRequired &&
-         (IsFailedSpyware(answer) || !(HasResult(answer) || IsQuarantined(answer)));
+  return IsFailedSpyware(answer) || !(HasResult(answer) || IsQuarantined(answer));
 }
 
 }  // namespace
@@ -68,7 +67,11 @@ QvmaStatus QVMPropertiesDialog::OnItemActionStatusMsg(const ItemActionStatusReco
   }
   DetectedItem* item = match ? page->allItems.Find(match->itemId) : nullptr;
   if (item == nullptr) return QVMA_E_FAILED;
-  if (match->superseded && record.code != ActionError::kRestartNeeded) return QVMA_OK;
+  if (match->superseded) {
+    // The action chosen since still goes out; the restart that this one needs is still due.
+    item->restartRequired |= record.code == ActionError::kRestartNeeded;
+    return QVMA_OK;
+  }
   ApplyActionStatus(*item, record.code);
   // It says nothing of the object, so the alert has no result to show yet.
   if (page->taskId == kRealTimeTask && record.code == 0) return RouteAlertActivity(record.taskId);
@@ -97,11 +100,15 @@ bool QVMPropertiesDialog::RouteAnswer(uint32_t taskId, DetectedItem& report) {
   if (!match) return false;
   report.id = match->itemId;
   report.actionTaskId = taskId;
-  const CQAVStatisticsODSPage* page = GetPageOf(*match->request);
+  CQAVStatisticsODSPage* page = GetPageOf(*match->request);
   // The report has shown whose task this is. What was held back came before it.
   RunHeldHandlers();
-  if (page != nullptr && !(match->superseded && TellsOfNoChange(report))) {
+  if (page == nullptr) return true;
+  if (!match->superseded || !TellsOfNoChange(report)) {
     RouteItemResult(page->taskId, &report);
+  } else if (DetectedItem* item = page->allItems.Find(match->itemId)) {
+    // As for a status: only the restart is kept from an action that was chosen anew since.
+    item->restartRequired |= report.restartRequired;
   }
   return true;
 }

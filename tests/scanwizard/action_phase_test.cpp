@@ -181,13 +181,34 @@ TEST_CASE("action phase: a stopped request that needs a restart still asks for i
   host.WaitForRequest();
   test::Click(wizard.page, IDCANCEL);
   wizard.Back();
-  wizard.Choose("a.exe", IDC_SCAN_NONE);
-  wizard.Choose("b.exe", IDC_SCAN_DELETE);
-  wizard.Next();
-  Play(host, ActionStatus{kFirstAction, kCodeRestartNeeded});
-  CHECK(host.WaitForRequest(2).ItemPaths() == Texts{"C:\\b.exe"});
-  Play(host, Infection{.task = kSecondAction, .path = "C:\\b.exe", .result = RESULT_DELETED});
-  wizard.WaitForPhase();
+
+  SUBCASE("when its item is left alone since") {
+    wizard.Choose("a.exe", IDC_SCAN_NONE);
+    wizard.Choose("b.exe", IDC_SCAN_DELETE);
+    wizard.Next();
+    Play(host, ActionStatus{kFirstAction, kCodeRestartNeeded});
+    CHECK(host.WaitForRequest(2).ItemPaths() == Texts{"C:\\b.exe"});
+    Play(host, Infection{.task = kSecondAction, .path = "C:\\b.exe", .result = RESULT_DELETED});
+    wizard.WaitForPhase();
+  }
+  SUBCASE("and the action chosen since still goes out") {
+    wizard.Choose("a.exe", IDC_SCAN_DELETE);
+    wizard.Choose("b.exe", IDC_SCAN_NONE);
+    wizard.Next();
+    SUBCASE("told by a status") { Play(host, ActionStatus{kFirstAction, kCodeRestartNeeded}); }
+    SUBCASE("told by a report of no change") {
+      Play(host, Infection{.task = kFirstAction,
+                           .path = "C:\\a.exe",
+                           .result = RESULT_NOT_CHANGED,
+                           .actionFlags = action_flag::kMayDoAll | action_flag::kRestart});
+    }
+    const ScanRequest request = host.WaitForRequest(2);
+    CHECK(request.ItemPaths() == Texts{"C:\\a.exe"});
+    CHECK(request.ItemAction() == ACTION_DELETE);
+    Play(host, Infection{.task = kSecondAction, .path = "C:\\a.exe", .result = RESULT_DELETED});
+    wizard.WaitForPhase();
+    CHECK(wizard.Rows() == Texts{"a.exe: Deleted", "b.exe: None"});
+  }
   test::WaitForWindowHolding(IDC_RESTART_LATER);
 }
 
