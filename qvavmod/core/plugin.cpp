@@ -7,6 +7,7 @@
 #include "qvavmod/bus/messages.h"
 #include "qvavmod/core/plugin_bus_module.h"
 #include "qvavmod/core/property_dialog_thread.h"
+#include "qvavmod/core/scan_command_table.h"
 #include "qvavmod/dialogs/updates_page.h"
 #include "qvavmod/gui/platform.h"
 #include "qvavmod/resources/resource_ids.h"
@@ -14,21 +15,6 @@
 
 namespace {
 
-struct CommandButton {
-  const char* caption;
-  int id;
-  int top;
-};
-
-constexpr CommandButton kCommandButtons[] = {
-    {"Free Target", ID_SCAN_FREE_TARGET, 85},
-    {"Hard Disks", ID_SCAN_HARD_DISKS, 25},
-    {"Spyware", ID_SCAN_SPYWARE, 115},
-    {"Full Check", ID_SCAN_FULL_CHECK, 135},
-    {"Flyer", ID_SHOW_FLYER, 55},
-    {"Diskette", ID_SCAN_DISKETTE, 155},
-    {"Rootkit", ID_SCAN_ROOTKIT, 175},
-};
 constexpr int kCommandButtonWidth = 80;
 constexpr int kCommandButtonHeight = 24;
 
@@ -39,6 +25,14 @@ constexpr WPARAM kSystemCommandMask = 0xFFF0;
 
 // How long the console waits to see the sheet. A UI thread that is busy shows it later.
 constexpr DWORD kShowTimeoutMs = 2000;
+
+template <size_t... Index>
+constexpr std::array<MessageEntry, sizeof...(Index)> CommandButtonEntries(
+    std::index_sequence<Index...> /*rows*/) {
+  using Table = ScanCommandTable;
+  return {
+      on::Command<Table::kRows[Index].press>(static_cast<UINT>(Table::kRows[Index].buttonId))...};
+}
 
 BOOL CALLBACK CloseChildDialogsProc(HWND window, LPARAM owner) {
   HWND ownerWindow = reinterpret_cast<HWND>(owner);
@@ -66,12 +60,10 @@ QVMPropertiesDialog::QVMPropertiesDialog(Text captionId, const Window& parent, U
 QVMPropertiesDialog::~QVMPropertiesDialog() = default;
 
 void QVMPropertiesDialog::InitMembers() {
-  menuItems = {{{ID_SCAN_FREE_TARGET},
-                {ID_SCAN_HARD_DISKS},
-                {ID_SCAN_SPYWARE},
-                {ID_SCAN_FULL_CHECK},
-                {ID_SHOW_FLYER},
-                {ID_SCAN_ROOTKIT}}};
+  menuItems.clear();
+  for (const ScanCommandTable::Row& row : ScanCommandTable::kRows) {
+    if (row.menu) menuItems.push_back({row.buttonId});
+  }
   EnableStackedTabs(false);
 }
 
@@ -85,13 +77,6 @@ const MessageMap& QVMPropertiesDialog::GetMessageMap() const {
       on::Message<&QVMPropertiesDialog::OnEndAllDialogs>(kEndAllDialogsMessage),
       on::Message<&QVMPropertiesDialog::OnCreateScanPage>(kCreateScanPageMessage),
       on::Message<&QVMPropertiesDialog::OnScanPathCommand>(kScanPathMessage),
-      on::Command<&QVMPropertiesDialog::OnHardDisks>(ID_SCAN_HARD_DISKS),
-      on::Command<&QVMPropertiesDialog::OnDiskette>(ID_SCAN_DISKETTE),
-      on::Command<&QVMPropertiesDialog::OnFreeTarget>(ID_SCAN_FREE_TARGET),
-      on::Command<&QVMPropertiesDialog::OnSpywareScan>(ID_SCAN_SPYWARE),
-      on::Command<&QVMPropertiesDialog::OnFullCheck>(ID_SCAN_FULL_CHECK),
-      on::Command<&QVMPropertiesDialog::OnRootkitScan>(ID_SCAN_ROOTKIT),
-      on::Command<&QVMPropertiesDialog::OnFlyer>(ID_SHOW_FLYER),
       on::Command<&QVMPropertiesDialog::OnApply>(ID_APPLY_NOW),
       on::Message<&QVMPropertiesDialog::OnClose>(WM_CLOSE),
       on::Command<&QVMPropertiesDialog::OnOK>(IDOK),
@@ -100,7 +85,11 @@ const MessageMap& QVMPropertiesDialog::GetMessageMap() const {
       on::Message<&QVMPropertiesDialog::OnSessionChange>(WM_WTSSESSION_CHANGE),
       on::Timer<&QVMPropertiesDialog::OnDoubtTimer>(),
   };
-  static const MessageMap map{&CPropertySheet::GetMessageMap(), kEntries};
+  // The hidden buttons' entries are searched after these.
+  static constexpr auto kButtonEntries =
+      CommandButtonEntries(std::make_index_sequence<std::size(ScanCommandTable::kRows)>());
+  static const MessageMap buttons{&CPropertySheet::GetMessageMap(), kButtonEntries};
+  static const MessageMap map{&buttons, kEntries};
   return map;
 }
 
@@ -119,14 +108,14 @@ bool QVMPropertiesDialog::OnInitDialog() {
 }
 
 void QVMPropertiesDialog::CreateCommandButtons() {
-  static_assert(std::size(kCommandButtons) == std::tuple_size_v<decltype(commandButtons)>);
+  static_assert(std::size(ScanCommandTable::kRows) == std::tuple_size_v<decltype(commandButtons)>);
   // Beyond the right edge of the client area.
   const int left = GetWindowRect().Width();
   for (size_t index = 0; index < commandButtons.size(); ++index) {
-    const auto& [caption, id, top] = kCommandButtons[index];
-    const CRect rect(left, top, left + kCommandButtonWidth, top + kCommandButtonHeight);
-    commandButtons[index].CreateEx(WS_EX_CLIENTEDGE, WC_BUTTONA, caption,
-                                   WS_CHILD | WS_VISIBLE | WS_BORDER, rect, *this, id);
+    const ScanCommandTable::Row& row = ScanCommandTable::kRows[index];
+    const CRect rect(left, row.top, left + kCommandButtonWidth, row.top + kCommandButtonHeight);
+    commandButtons[index].CreateEx(WS_EX_CLIENTEDGE, WC_BUTTONA, row.caption,
+                                   WS_CHILD | WS_VISIBLE | WS_BORDER, rect, *this, row.buttonId);
     commandButtons[index].SetFont(GetFont());
   }
 }

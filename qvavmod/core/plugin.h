@@ -340,7 +340,7 @@ class QVMPropertiesDialog : public CPropertySheet {
   void OnFlyer();
 
   CCriticalSection menuLock;
-  std::array<MenuItem, 6> menuItems;
+  std::vector<MenuItem> menuItems;  // Those of the table of scan commands, in its order.
 
   // The updates page. The `Load...` operations are steps of `ApplyPolicyChange`.
 
@@ -396,7 +396,9 @@ class QVMPropertiesDialog : public CPropertySheet {
   std::vector<CString> recentTargets;
   size_t recentTargetCount = 0;
 
-  // Scan commands.
+  // Scan commands. What tells them apart is in scan_command_table.h.
+
+  friend struct ScanCommandTable;
 
   // A command on its way to its request, with the identity of the program that gave it, if any.
   struct ScanOrder {
@@ -419,6 +421,12 @@ class QVMPropertiesDialog : public CPropertySheet {
   void RunCommandJobs();
   [[nodiscard]] std::optional<Text> FindScanObstacle();
   void RunScan(const ScanOrder& order);
+  void RunHardDisks(const ScanOrder& order);
+  void RunDiskette(const ScanOrder& order);
+  void RunFreeTarget(const ScanOrder& order);
+  void RunSpywareScan(const ScanOrder& order);
+  void RunFullCheck(const ScanOrder& order);
+  void RunRootkitScan(const ScanOrder& order);
   // Without paths the user picks a folder.
   void ScanFreeTarget(const std::optional<CString>& paths, CallerIdentity caller);
   [[nodiscard]] CString BrowseForTarget();

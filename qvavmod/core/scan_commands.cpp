@@ -8,6 +8,7 @@
 #include "framework/diagnostics.h"
 #include "framework/scope_guard.h"
 #include "qvavmod/core/plugin.h"
+#include "qvavmod/core/scan_command_table.h"
 #include "qvavmod/core/verify_path.h"
 #include "qvavmod/gui/browse_for_folder.h"
 #include "qvavmod/gui/drive_paths.h"
@@ -20,22 +21,6 @@ namespace {
 
 // This variant of the product scans without the state module.
 constexpr std::string_view kSelfScanningVariant = "1.3.6.1.4.1.6627.12.1.300.900";
-
-// 0 for a type that is no command.
-int ButtonOfCommand(uint32_t type) {
-  constexpr uint32_t kFullCheck = ScanOption::kFixedDrives | ScanOption::kSpyware;
-  switch (type) {
-    case ScanOption::kFixedDrives: return ID_SCAN_HARD_DISKS;
-    case ScanOption::kRemovableDrives: return ID_SCAN_DISKETTE;
-    case ScanOption::kTargets:
-    case ScanCommand::kPathType: return ID_SCAN_FREE_TARGET;
-    case ScanOption::kSpyware: return ID_SCAN_SPYWARE;
-    case kFullCheck:
-    case kFullCheck | ScanOption::kHiddenObjects: return ID_SCAN_FULL_CHECK;
-    case ScanOption::kHiddenObjects: return ID_SCAN_ROOTKIT;
-    default: return 0;
-  }
-}
 
 // The service will use the token with rights of its own, so it is passed on only when this process
 // could have taken it too.
@@ -69,9 +54,9 @@ LRESULT QVMPropertiesDialog::OnApplyAndFreeTarget() {
 }
 
 void QVMPropertiesDialog::OnScanCommand(const ScanCommand& command) {
-  const int buttonId = ButtonOfCommand(command.type);
-  if (buttonId == 0) return;
-  QueueCommandJob([this, buttonId, command] {
+  const ScanCommandTable::Row* const row = ScanCommandTable::OfType(command.type);
+  if (row == nullptr) return;
+  QueueCommandJob([this, buttonId = row->buttonId, command] {
     if (!CanUserChangeSettings() || !PingService()) return;
     ScanOrder order{buttonId, CheckCaller({command.callerProcessId, command.callerToken})};
     if (command.type != ScanCommand::kPathType) {
@@ -123,7 +108,10 @@ void QVMPropertiesDialog::RunCommandJobs() {
 
 void QVMPropertiesDialog::StartScan(const ScanOrder& order) {
   QueueCommandJob([this, order] {
-    if (order.buttonId == ID_SCAN_ROOTKIT && !MayScanForRootkits()) return;
+    if (ScanCommandTable::OfButton(order.buttonId).right == CommandRight::RootkitScanner &&
+        !MayScanForRootkits()) {
+      return;
+    }
     const std::optional<Text> obstacle = FindScanObstacle();
     uiMailbox.Post([this, order, obstacle] {
       if (!ready || shuttingDown) return;
@@ -152,25 +140,35 @@ bool QVMPropertiesDialog::IsScanningAvailable() {
 }
 
 void QVMPropertiesDialog::RunScan(const ScanOrder& order) {
-  switch (order.buttonId) {
-    case ID_SCAN_HARD_DISKS:
-      SendToService(HardDisksRequest(ReadScanActions(), GetDriveRoots(DRIVE_FIXED)), order.caller);
-      break;
-    case ID_SCAN_FULL_CHECK:
-      SendToService(FullCheckRequest(ReadScanActions(), GetDriveRoots(DRIVE_FIXED),
-                                     MayScanForRootkits() && GetRootkitScanPolicy() == 1),
-                    order.caller);
-      break;
-    case ID_SCAN_ROOTKIT: SendToService(RootkitRequest(ReadScanActions()), order.caller); break;
-    case ID_SCAN_SPYWARE: SendSingleScanRequest(nullptr, nullptr, order.caller); break;
-    case ID_SCAN_FREE_TARGET: ScanFreeTarget(order.scanPath, order.caller); break;
-    case ID_SCAN_DISKETTE:
-      if (const auto buffer = DriveTargetsBuffer(DRIVE_REMOVABLE)) {
-        SendScanTargets(*buffer, nullptr, false, order.caller);
-      }
-      break;
-    default: break;
+  if (const auto scan = ScanCommandTable::OfButton(order.buttonId).scan) (this->*scan)(order);
+}
+
+void QVMPropertiesDialog::RunHardDisks(const ScanOrder& order) {
+  SendToService(HardDisksRequest(ReadScanActions(), GetDriveRoots(DRIVE_FIXED)), order.caller);
+}
+
+void QVMPropertiesDialog::RunDiskette(const ScanOrder& order) {
+  if (const auto buffer = DriveTargetsBuffer(DRIVE_REMOVABLE)) {
+    SendScanTargets(*buffer, nullptr, false, order.caller);
   }
+}
+
+void QVMPropertiesDialog::RunFreeTarget(const ScanOrder& order) {
+  ScanFreeTarget(order.scanPath, order.caller);
+}
+
+void QVMPropertiesDialog::RunSpywareScan(const ScanOrder& order) {
+  SendSingleScanRequest(nullptr, nullptr, order.caller);
+}
+
+void QVMPropertiesDialog::RunFullCheck(const ScanOrder& order) {
+  SendToService(FullCheckRequest(ReadScanActions(), GetDriveRoots(DRIVE_FIXED),
+                                 MayScanForRootkits() && GetRootkitScanPolicy() == 1),
+                order.caller);
+}
+
+void QVMPropertiesDialog::RunRootkitScan(const ScanOrder& order) {
+  SendToService(RootkitRequest(ReadScanActions()), order.caller);
 }
 
 void QVMPropertiesDialog::ScanFreeTarget(const std::optional<CString>& paths,
