@@ -135,10 +135,10 @@ struct ScanCommandTable {
   // Null for a type that is no command.
   static constexpr const Row* OfType(uint32_t type) {
     if (type == 0) return nullptr;
-    const Row* const row = std::ranges::find_if(kRows, [type](const Row& each) {
+    const auto row = std::ranges::find_if(kRows, [type](const Row& each) {
       return std::ranges::find(each.types, type) != each.types.end();
     });
-    return row == kRows.end() ? nullptr : row;
+    return row == kRows.end() ? nullptr : &*row;
   }
 };
 
