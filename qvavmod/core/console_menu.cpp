@@ -17,8 +17,8 @@ namespace {
 constexpr uint32_t kRequestTimeoutMs = 2000;
 
 CString GetMenuText(const MenuCommand& command) {
-  // A single ampersand would underline the blank after it.
-  const CString group = LoadText(Text::ProtectionTitle).Replaced(" & ", " && ");
+  // A single ampersand would underline the blank after it. The group's own key is its first letter.
+  const CString group = "&" + LoadText(Text::ProtectionTitle).Replaced(" & ", " && ");
   const CString item = LoadText(IsAVPExtFlagSet() ? command.extendedText : command.text);
   return CString(command.orderText) + group + " // " + item;
 }
