@@ -323,6 +323,10 @@ bool CReportListCtrl::ClearCellLink(int row, int column) {
   });
 }
 
+bool CReportListCtrl::SetCellFileName(int row, int column, bool fileName) {
+  return ChangeCell(row, column, [&](ReportCell& cell) { cell.fileName = fileName; });
+}
+
 bool CReportListCtrl::SetCellTooltip(int row, int column, const CString& text) {
   ReportCell* cell = FindCell(row, column);
   if (cell != nullptr) cell->tooltipText = text;

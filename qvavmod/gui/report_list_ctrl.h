@@ -30,6 +30,8 @@ struct ReportCell {
   // Set by the painter while the text does not fit.
   CString tooltipText;
   int checkState = kNoCheckBox;
+  // The text names a file or a path, so a cut must leave its end to be seen.
+  bool fileName = false;
 };
 
 struct ReportRow {
@@ -82,6 +84,9 @@ class CReportListCtrl : public CListCtrl {
   // A link with an empty target only looks like one: its clicks go to the parent.
   bool SetCellLink(int row, int column, const CString& target);
   bool ClearCellLink(int row, int column);
+  // A file name or a path is cut inside, keeping its last extension whole, as are all the texts of
+  // a row with path ellipsis. Other texts lose their end.
+  bool SetCellFileName(int row, int column, bool fileName);
   // Holds until the cell's text is painted again.
   bool SetCellTooltip(int row, int column, const CString& text);
 

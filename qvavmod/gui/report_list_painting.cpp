@@ -4,6 +4,7 @@
 
 #include "framework/gdi.h"
 #include "qvavmod/gui/report_list_ctrl.h"
+#include "qvavmod/gui/text_fit.h"
 #include "qvavmod/gui/theme.h"
 
 namespace {
@@ -218,10 +219,17 @@ void CReportListCtrl::DrawCellText(int row, int column, HDC dc, const CRect& rec
 
   const CFont font = MakeCellFont(dc, cell);
   const ScopedSelection withFont(dc, font ? font.Get() : GetCurrentObject(dc, OBJ_FONT));
-  if (MeasureText(dc, text).cx > rect.Width()) SetCellTooltip(row, column, text);
-  const UINT ellipsis = GetRowPathEllipsis(row) ? DT_PATH_ELLIPSIS : DT_END_ELLIPSIS;
-  WriteText(dc, text, rect, chosen.text,
-            kOneLine | ellipsis | AlignmentOf(GetHeaderFormat(column)));
+  const UINT format = kOneLine | AlignmentOf(GetHeaderFormat(column));
+  const int room = rect.Width();
+  if (MeasureText(dc, text).cx <= room) return WriteText(dc, text, rect, chosen.text, format);
+  SetCellTooltip(row, column, text);
+  if (!cell.fileName && !GetRowPathEllipsis(row)) {
+    return WriteText(dc, text, rect, chosen.text, format | DT_END_ELLIPSIS);
+  }
+  // The system's ellipsis would stand where it hides what kind of file this is.
+  const CString shortened =
+      ShortenPath(text, [&](const CString& part) { return MeasureText(dc, part).cx <= room; });
+  WriteText(dc, shortened, rect, chosen.text, format);
 }
 
 void CReportListCtrl::DrawProgressCell(int row, int column, HDC dc, const CRect& rect,

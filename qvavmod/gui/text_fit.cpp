@@ -1,5 +1,6 @@
 #include "qvavmod/gui/text_fit.h"
 
+#include <optional>
 #include <string_view>
 #include <vector>
 
@@ -22,14 +23,32 @@ std::vector<size_t> CharacterStarts(std::string_view text) {
   return starts;
 }
 
+// The largest of 0 to `count` - 1 for which the candidate fits, if one does. The candidate of each
+// number holds all the characters of the one before and one more, so it is no narrower, and halving
+// the range finds what trying each from the largest would find. A name of thousands of characters
+// then costs a few measurements, not thousands of them, each time a list paints it.
+std::optional<size_t> FindLongestFit(size_t count, const std::function<bool(size_t)>& fits) {
+  if (count == 0 || !fits(0)) return std::nullopt;
+  size_t fitting = 0;
+  size_t unfit = count;
+  while (unfit - fitting > 1) {
+    const size_t middle = fitting + (unfit - fitting) / 2;
+    (fits(middle) ? fitting : unfit) = middle;
+  }
+  return fitting;
+}
+
 // The longest end of `text` that fits behind the ellipsis, of one character at least.
 CString KeepEnd(std::string_view text, const std::function<bool(const CString&)>& fits) {
   const std::vector<size_t> starts = CharacterStarts(text);
-  size_t first = 0;
-  while (first + 2 < starts.size() && !fits(CString(kEllipsis) + text.substr(starts[first]))) {
-    ++first;
-  }
-  return CString(kEllipsis) + text.substr(starts[first]);
+  const size_t characters = starts.size() - 1;
+  if (characters == 0) return kEllipsis;
+  const auto withEnd = [&](size_t kept) {
+    return CString(kEllipsis) + text.substr(starts[characters - kept]);
+  };
+  const std::optional<size_t> more =
+      FindLongestFit(characters, [&](size_t extra) { return fits(withEnd(extra + 1)); });
+  return withEnd(more.value_or(0) + 1);
 }
 
 }  // namespace
@@ -54,13 +73,14 @@ CString ShortenFileName(const CString& name, const std::function<bool(const CStr
 
   // Of the stem's characters that are kept, the start has the larger half.
   const std::vector<size_t> starts = CharacterStarts(stem);
-  for (size_t kept = starts.size() - 1; kept-- > 0;) {
+  const auto shorten = [&](size_t kept) {
     const size_t tail = kept / 2;
-    const CString shortened = CString(stem.substr(0, starts[kept - tail])) + kEllipsis +
-                              stem.substr(starts[starts.size() - 1 - tail]) + extension;
-    if (fits(shortened)) return shortened;
-  }
-  return KeepEnd(name, fits);
+    return CString(stem.substr(0, starts[kept - tail])) + kEllipsis +
+           stem.substr(starts[starts.size() - 1 - tail]) + extension;
+  };
+  const std::optional<size_t> kept =
+      FindLongestFit(starts.size() - 1, [&](size_t count) { return fits(shorten(count)); });
+  return kept ? shorten(*kept) : KeepEnd(name, fits);
 }
 
 CString ShortenPath(const CString& path, const std::function<bool(const CString&)>& fits) {
@@ -72,10 +92,12 @@ CString ShortenPath(const CString& path, const std::function<bool(const CString&
   const CString name = path.Mid(slash + 1);
   const std::string_view folder = std::string_view{path}.substr(0, static_cast<size_t>(slash));
   const std::vector<size_t> starts = CharacterStarts(folder);
-  for (size_t kept = starts.size() - 1; kept-- > 0;) {
-    const CString shortened = CString(folder.substr(0, starts[kept])) + kFolderEllipsis + name;
-    if (fits(shortened)) return shortened;
-  }
+  const auto shorten = [&](size_t kept) {
+    return CString(folder.substr(0, starts[kept])) + kFolderEllipsis + name;
+  };
+  const std::optional<size_t> kept =
+      FindLongestFit(starts.size() - 1, [&](size_t count) { return fits(shorten(count)); });
+  if (kept) return shorten(*kept);
   return CString(kFolderEllipsis) + ShortenFileName(name, [&](const CString& part) {
            return fits(CString(kFolderEllipsis) + part);
          });

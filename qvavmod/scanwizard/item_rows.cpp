@@ -52,10 +52,10 @@ std::vector<NameCell> RowDescriber::Describe(const DetectedItem& item) {
   } else {
     const CString fileName = shellPaths.FindFileName(item.objectName).value_or(item.objectName);
     if (step == STEP_SUSPECTED_LIST) {
-      cells.push_back({fileName, GetHiddenObjectLink(item.threatName, fileName)});
+      cells.push_back({fileName, GetHiddenObjectLink(item.threatName, fileName), true});
       cells.push_back({item.threatName});
     } else {
-      cells.push_back({fileName});
+      cells.push_back({fileName, {}, true});
       cells.push_back(DescribeThreat(item));
     }
   }

@@ -21,6 +21,7 @@ struct ItemColumn {
 struct NameCell {
   CString text;
   CString link{};  // Empty for none.
+  bool fileName = false;
 };
 
 // Describes the rows of one list, and loads each text only once for all of them.

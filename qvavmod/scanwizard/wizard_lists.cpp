@@ -27,6 +27,7 @@ int AppendRow(CReportListCtrl& list, int end, const std::vector<NameCell>& cells
   for (const NameCell& cell : cells) {
     if (column > 0) list.SetItemText(row, column, cell.text);
     if (!cell.link.IsEmpty()) list.SetCellLink(row, column, cell.link);
+    if (cell.fileName) list.SetCellFileName(row, column, true);
     ++column;
   }
   return row;

@@ -400,6 +400,32 @@ TEST_CASE_FIXTURE(Fixture, "report list: a text that does not fit has a tooltip,
   CHECK(list.Send(WM_NOTIFY, 1, &request) == FALSE);
 }
 
+TEST_CASE_FIXTURE(Fixture, "report list: a name or a path that is cut keeps its extensions") {
+  const CString name = "the quarterly figures of the whole department, final version (2).doc.exe";
+  const CString path = "C:\\Documents and Settings\\Somebody\\" + name;
+  const CString threat = "Trojan.Example.With.A.Name.That.Ends.Here";
+  Fill({{name.GetString(), threat.GetString(), name.GetString()}, {path.GetString(), "", ""}});
+  list.SetCellFileName(0, 0, true);
+  list.SetRowPathEllipsis(1, true);
+  const test::Picture picture = Look();
+  const auto shows = [&](int row, int column, std::string_view text) {
+    return test::ShowsText(picture, Cell(row, column), list.GetFont(), text);
+  };
+  const char* const starts[] = {"the q", "...\\the q"};
+  for (int row = 0; row < 2; ++row) {
+    CAPTURE(row);
+    CHECK(shows(row, 0, starts[row]));
+    CHECK(shows(row, 0, "..."));
+    CHECK(shows(row, 0, ").doc.exe"));
+  }
+  // Other texts lose their end.
+  CHECK(shows(0, 1, "Trojan.Example"));
+  CHECK_FALSE(shows(0, 1, "Ends.Here"));
+  CHECK(shows(0, 2, "the quarterly"));
+  CHECK_FALSE(shows(0, 2, ".exe"));
+  test::Snapshot("report_list_names", window.GetSafeHwnd());
+}
+
 TEST_CASE_FIXTURE(Fixture, "report list: a tooltip goes when another row may come under it") {
   const CString longText = std::string(100, 'i');
   Fill({{"b", longText.GetString(), ""}, {"a", "", ""}});

@@ -1,9 +1,11 @@
 // The wizard in the real library, over sample files that the service really acts on.
 #include <doctest/doctest.h>
 
+#include "framework/gdi.h"
 #include "framework/path.h"
 #include "framework/window.h"
 #include "tests/support/input.h"
+#include "tests/support/screen.h"
 #include "tests/support/wait.h"
 #include "tests/support/window_finder.h"
 #include "tests/support/wizard.h"
@@ -370,4 +372,36 @@ TEST_CASE("wizard: a result step starts at its first row, however it was reached
   }
   REQUIRE(test::RowCount(wizard.list) == 2);
   CHECK(RowStatesOf(wizard.list) == RowStates{{0}, 0});
+}
+
+TEST_CASE("wizard: a file name too long for its cell is cut inside, and its extensions show") {
+  const CString name = "the quarterly figures of the whole department, final version (2).doc.exe";
+  const CString threat = "Sample.Virus.With.A.Name.Far.Too.Long.To.Fit";
+  test::ModuleHost host;
+  const test::Wizard wizard = test::PlayFullCheck(
+      host, {{.path = "C:\\Files\\" + name, .name = threat}, AsSuspected({.path = "C:\\" + name})});
+  const CFont linkFont = CopyFontUnderlined(Window(wizard.list).GetFont());
+  // Both the threat's name and the suspected file's name are links.
+  const auto cellShows = [&](int column, std::string_view text, bool link) {
+    const CRect cell = test::CellRect(wizard.list, 0, column);
+    return test::ShowsText(test::PictureOf(wizard.list), cell,
+                           link ? linkFont.Get() : Window(wizard.list).GetFont(), text);
+  };
+  const auto checkNameCell = [&](bool link) {
+    CHECK(cellShows(0, "the q", link));
+    CHECK(cellShows(0, "...", link));
+    CHECK(cellShows(0, ").doc.exe", link));
+  };
+
+  wizard.StartItemByItem();
+  checkNameCell(false);
+  // A threat's name loses its end, as any other text does.
+  CHECK(cellShows(1, "Sample.Virus", true));
+  CHECK_FALSE(cellShows(1, "To.Fit", true));
+
+  wizard.Choose(name, IDC_SCAN_NONE);
+  wizard.Apply();
+  wizard.Next();
+  REQUIRE(wizard.Title().Contains("Suspicious"));
+  checkNameCell(true);
 }

@@ -1,6 +1,8 @@
 #include "tests/support/screen.h"
 
+#include <optional>
 #include <tuple>
+#include <vector>
 
 #include "framework/format.h"
 #include "framework/gdi.h"
@@ -77,6 +79,51 @@ std::string Picture::ToBitmapFile() const {
   const BITMAPFILEHEADER file{kSignature, kPixelOffset + bytes.size(), 0, 0, kPixelOffset};
   const BITMAPINFO info = DescribePixels(width, height);
   return std::string(BytesOf(&file)).append(BytesOf(&info.bmiHeader)).append(bytes);
+}
+
+bool ShowsText(const Picture& picture, const CRect& area, HFONT font, std::string_view text) {
+  constexpr COLORREF kInk = RGB(0, 0, 0);
+  constexpr COLORREF kPaper = RGB(255, 255, 255);
+  const CClientDC screen(nullptr);
+  const ScopedSelection screenFont(screen, font);
+  const SIZE size = MeasureText(screen, text);
+  const CBitmap canvas = CreateScreenBitmap(size.cx, size.cy);
+  const BitmapDC drawing(canvas.Get());
+  const ScopedSelection drawingFont(drawing, font);
+  const CRect box(0, 0, size.cx, size.cy);
+  FillSolidRect(drawing, box, kPaper);
+  SetBkMode(drawing, TRANSPARENT);
+  SetTextColor(drawing, kInk);
+  TextOutA(drawing, 0, 0, text.data(), static_cast<int>(text.size()));
+  const Picture drawn(drawing, box);
+
+  std::vector<bool> inked;
+  std::optional<POINT> anyInk;
+  std::optional<POINT> anyPaper;
+  for (int y = 0; y < size.cy; ++y) {
+    for (int x = 0; x < size.cx; ++x) {
+      inked.push_back(drawn.At({x, y}) != kPaper);
+      (inked.back() ? anyInk : anyPaper).emplace(POINT{x, y});
+    }
+  }
+  if (!anyInk || !anyPaper) return false;
+  const auto showsAt = [&](int left, int top) {
+    const COLORREF ink = picture.At({left + anyInk->x, top + anyInk->y});
+    const COLORREF paper = picture.At({left + anyPaper->x, top + anyPaper->y});
+    if (ink == paper) return false;
+    for (int y = 0; y < size.cy; ++y) {
+      for (int x = 0; x < size.cx; ++x) {
+        if (picture.At({left + x, top + y}) != (inked[y * size.cx + x] ? ink : paper)) return false;
+      }
+    }
+    return true;
+  };
+  for (int top = area.top; top + size.cy <= area.bottom; ++top) {
+    for (int left = area.left; left + size.cx <= area.right; ++left) {
+      if (showsAt(left, top)) return true;
+    }
+  }
+  return false;
 }
 
 Picture PictureOf(HWND window) {

@@ -33,6 +33,11 @@ class Picture {
   std::vector<DWORD> pixels;
 };
 
+// Whether `text`, drawn on one line in `font`, shows whole somewhere within `area` of the picture:
+// in one colour on another, as a font without smoothing draws it.
+[[nodiscard]] bool ShowsText(const Picture& picture, const CRect& area, HFONT font,
+                             std::string_view text);
+
 // The client area of a visible window of this process, once its pending painting is done. Nothing
 // is repainted that the window did not ask for, so a missing repaint shows.
 [[nodiscard]] Picture PictureOf(HWND window);
