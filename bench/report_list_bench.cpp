@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <limits>
+#include <string>
 #include <vector>
 
 #include "bench/bare_list.h"
@@ -35,7 +36,29 @@ double TimeReportList(const std::vector<CString>& names) {
   return seconds;
 }
 
+// A full list of one name that malware may have made as long as it likes.
+double TimePainting(bool asFileNames) {
+  constexpr int kVisibleRows = 20;
+  constexpr int kLongName = 30'000;
+  CReportListCtrl list;
+  const test::ListWindow window(list);
+  const CString name = CString(std::string(kLongName, 'x')) + ".doc.exe";
+  for (int row = 0; row < kVisibleRows; ++row) {
+    list.InsertRow(row, name);
+    list.SetCellFileName(row, 0, asFileNames);
+  }
+  return test::BestSeconds([&] {
+    list.Invalidate();
+    list.Update();
+  });
+}
+
 }  // namespace
+
+TEST_CASE("report list: painting long file names") {
+  test::ReportRatio("report list: long file names cut inside, against cut at the end",
+                    TimePainting(true) / TimePainting(false), test::Better::Lower, 4, 2.5);
+}
 
 TEST_CASE("report list: filling and sorting") {
   const std::vector<CString> many = MakeNames(kRows);
