@@ -4,6 +4,7 @@
 #include "qvavmod/resources/resource_ids.h"
 #include "qvavmod/texts.h"
 #include "tests/support/english_texts.h"
+#include "tests/support/input.h"
 #include "tests/support/screen.h"
 
 namespace {
@@ -30,9 +31,11 @@ TEST_CASE("message box") {
   {
     CMessageBoxDialog box(LoadText(Text::ReasonDisinfectionFailed), kTitle, MB_ICONEXCLAMATION);
     REQUIRE(box.Create());
-    SetFocus(box.GetDlgItem(IDC_MESSAGE_TEXT).GetSafeHwnd());
-    RedrawWindow(box.GetSafeHwnd(), nullptr, nullptr,
-                 RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN | RDW_UPDATENOW);
+    // The focus stays with a window that is not active, and is not shown there.
+    REQUIRE(test::Activate(box.GetSafeHwnd()));
+    const HWND link = box.GetDlgItem(IDC_MESSAGE_TEXT).GetSafeHwnd();
+    SetFocus(link);
+    REQUIRE(GetFocus() == link);
     test::Snapshot("message-box-link-focus", box.GetSafeHwnd());
   }
 
