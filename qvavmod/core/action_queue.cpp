@@ -119,6 +119,13 @@ void ActionQueue::ForgetItem(ItemId id) {
   }
 }
 
+bool ActionQueue::IsAwaited(ItemId id) const {
+  return std::ranges::any_of(requests, [id](const ActionRequest& request) {
+    return request.pageItems != nullptr &&
+           std::ranges::find(request.items, id, &RequestedItem::id) != request.items.end();
+  });
+}
+
 const ActionRequest* ActionQueue::Announce(uint32_t taskId, std::optional<uint32_t> pageTaskId,
                                            DWORD now) {
   if (taskId == kRealTimeTask || taskId == kUnknownTask) return nullptr;

@@ -57,6 +57,8 @@ class ActionQueue {
   void ForgetPage(const DetectedItemList& pageItems);
   // The same for one item that is leaving its page.
   void ForgetItem(ItemId id);
+  // A request for the item is still out, and its answer will reach it.
+  [[nodiscard]] bool IsAwaited(ItemId id) const;
 
   // Gives the task to the oldest waiting request; null without one. Only the task of a target list
   // is announced with the task of its page. When that request turns out to be one that was given

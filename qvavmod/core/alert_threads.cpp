@@ -1,6 +1,7 @@
 // The threads of the malware alert and the restart prompt, and the UI thread's side of both: it
 // keeps the alert's items, and posts to the alert what becomes of them.
 
+#include <algorithm>
 #include <utility>
 
 #include "framework/diagnostics.h"
@@ -20,7 +21,7 @@ bool QVMPropertiesDialog::ShowDetectionAlert(CQAVStatisticsODSPage* page) {
   if (page == nullptr || page->taskId != kRealTimeTask || alertDialog) return true;
   bool started = false;
   RunGuarded([&] {
-    const DetectedItem* first = page->allItems.GetHead();
+    const DetectedItem* first = FindNextAlertItem();
     if (first == nullptr) return;
     const auto alert = std::make_shared<CQAVMalwareAlertDialog>(*this);
     alert->SetItemCount(page->allItems.GetCount());
@@ -68,9 +69,11 @@ std::optional<DetectedItem> QVMPropertiesDialog::EndAlertRun(ItemId shown, int r
       actionQueue.ForgetItem(shown);
       items.RemoveIf([shown](const DetectedItem& each) { return each.id == shown; });
     }
-    if (!failed && !shuttingDown && !items.IsEmpty()) return *items.GetHead();
+    const DetectedItem* next = FindNextAlertItem();
+    if (!failed && !shuttingDown && next != nullptr) return *next;
 
-    task0Page->SetActionTaskRunning(false);
+    // The end of the task of an item that waits is still to tell it that no answer will come.
+    if (!HasItemsWaiting()) task0Page->SetActionTaskRunning(false);
     task0Page->itemsBusy = false;
     task0Page->OnScanStatus(nullptr, false);
   }
@@ -83,9 +86,45 @@ DetectedItem* QVMPropertiesDialog::FindAlertItem(ItemId id) const {
   return task0Page ? task0Page->allItems.Find(id) : nullptr;
 }
 
+const DetectedItem* QVMPropertiesDialog::FindNextAlertItem() {
+  if (!task0Page) return nullptr;
+  std::erase_if(itemsLeftWaiting, [this](ItemId id) { return FindAlertItem(id) == nullptr; });
+  for (const DetectedItem& item : task0Page->allItems) {
+    if (std::ranges::find(itemsLeftWaiting, item.id) == itemsLeftWaiting.end()) return &item;
+  }
+  return nullptr;
+}
+
+bool QVMPropertiesDialog::HasItemsWaiting() const {
+  return std::ranges::any_of(itemsLeftWaiting, [this](ItemId id) {
+    const DetectedItem* item = FindAlertItem(id);
+    return item != nullptr && !item->done;
+  });
+}
+
+void QVMPropertiesDialog::SettleItemsLeftWaiting() {
+  for (const ItemId id : itemsLeftWaiting) {
+    DetectedItem* item = FindAlertItem(id);
+    if (item != nullptr && !actionQueue.IsAwaited(id)) item->done = true;
+  }
+}
+
 void QVMPropertiesDialog::MarkAlertItemDone(ItemId id) {
   uiMailbox.Call([&] {
     if (DetectedItem* item = FindAlertItem(id)) item->done = true;
+  });
+}
+
+void QVMPropertiesDialog::LeaveAlertItemWaiting(ItemId id) {
+  uiMailbox.Call([&] {
+    DetectedItem* item = FindAlertItem(id);
+    // An answer that came first has been recorded already.
+    if (item == nullptr || item->done) return;
+    if (actionQueue.IsAwaited(id)) {
+      itemsLeftWaiting.push_back(id);
+    } else {
+      item->done = true;
+    }
   });
 }
 
@@ -99,16 +138,19 @@ void QVMPropertiesDialog::NoteAlertRequest(ItemId id, uint32_t action) {
   item->statusReported = false;
 }
 
+// An item that the alert has left is answered here, also after the alert has gone.
 void QVMPropertiesDialog::RouteAlertResult(const DetectedItem* answer) {
-  if (!alertDialog) return;
   if (answer == nullptr) {
-    alertDialog->OnActionResult(alertRequestItem, nullptr);
+    SettleItemsLeftWaiting();
+    // The tasks of the items that still wait have yet to end.
+    if (task0Page && HasItemsWaiting()) task0Page->SetActionTaskRunning(true);
+    if (alertDialog) alertDialog->OnActionResult(alertRequestItem, nullptr);
     return;
   }
   DetectedItem* item = FindAlertItem(answer->id != kNoItem ? answer->id : alertRequestItem);
   if (item == nullptr || (answer->id == kNoItem && answer->objectName != item->objectName)) return;
   TakeOverAnswer(*item, *answer);
-  alertDialog->OnActionResult(item->id, item);
+  if (alertDialog) alertDialog->OnActionResult(item->id, item);
 }
 
 QvmaStatus QVMPropertiesDialog::RouteAlertActivity(uint32_t taskId) {

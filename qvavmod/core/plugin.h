@@ -252,9 +252,12 @@ class QVMPropertiesDialog : public CPropertySheet {
   }
   void DeleteAlertDialog() { alertDialog.reset(); }
 
-  // The same, for their own threads. Only the first waits for the UI thread.
+  // The same, for their own threads. Only the first two wait for the UI thread.
 
   void MarkAlertItemDone(ItemId id);
+  // The alert goes on without the item, whose action is still out and cannot be called off. The
+  // answer is recorded when it comes, and no run shows the item again.
+  void LeaveAlertItemWaiting(ItemId id);
   void CloseAlertWaitBox();
   [[nodiscard]] bool IsRestartPromptShowing() const { return restartPromptCount > 0; }
 
@@ -491,6 +494,11 @@ class QVMPropertiesDialog : public CPropertySheet {
   // Gives the item of the next run, or ends the alert.
   std::optional<DetectedItem> EndAlertRun(ItemId shown, int result);
   [[nodiscard]] DetectedItem* FindAlertItem(ItemId id) const;
+  // The first item that a run may show; null without one.
+  [[nodiscard]] const DetectedItem* FindNextAlertItem();
+  [[nodiscard]] bool HasItemsWaiting() const;
+  // Those left waiting whose requests have gone will get no answer.
+  void SettleItemsLeftWaiting();
   void NoteAlertRequest(ItemId id, uint32_t action);
   // Null: no further answer will come to the latest request.
   void RouteAlertResult(const DetectedItem* answer);
@@ -498,6 +506,7 @@ class QVMPropertiesDialog : public CPropertySheet {
 
   std::shared_ptr<CQAVMalwareAlertDialog> alertDialog;
   ItemId alertRequestItem = kNoItem;
+  std::vector<ItemId> itemsLeftWaiting;
   std::atomic<int> restartPromptCount = 0;
   WorkerThread alertThread;
   WorkerThread questionThread;
