@@ -18,22 +18,22 @@ constexpr uint32_t kRestartNow = 1;
 }  // namespace
 
 bool QVMPropertiesDialog::ShowDetectionAlert(CQAVStatisticsODSPage* page) {
-  if (page == nullptr || page->taskId != kRealTimeTask || alertDialog) return true;
+  if (page == nullptr || page->GetTaskId() != kRealTimeTask || alertDialog) return true;
   bool started = false;
   RunGuarded([&] {
     const DetectedItem* first = FindNextAlertItem();
     if (first == nullptr) return;
     const auto alert = std::make_shared<CQAVMalwareAlertDialog>(*this);
-    alert->SetItemCount(page->allItems.GetCount());
-    alert->SetItemList(&page->allItems);
+    alert->SetItemCount(page->GetItems().GetCount());
+    alert->SetItemList(&page->GetItems());
     ShowWindow(SW_HIDE);
-    started = alertThread.Start([this, alert, list = &page->allItems, item = *first] {
+    started = alertThread.Start([this, alert, list = &page->GetItems(), item = *first] {
       AlertThreadProc(*alert, list, item);
     });
     if (started) alertDialog = alert;
   });
   // Without an alert the items stay, and the next detection tries again.
-  page->itemsBusy = started;
+  page->SetItemsBusy(started);
   return true;
 }
 
@@ -63,7 +63,7 @@ void QVMPropertiesDialog::AlertThreadProc(CQAVMalwareAlertDialog& alert, Detecte
 std::optional<DetectedItem> QVMPropertiesDialog::EndAlertRun(ItemId shown, int result) {
   const bool failed = result == 0 || result == CDialog::kNoAnswer;
   if (task0Page) {
-    DetectedItemList& items = task0Page->allItems;
+    DetectedItemList& items = task0Page->GetItems();
     // Only this one: an item that was reported as handled is still to be shown.
     if (const DetectedItem* item = items.Find(shown); item != nullptr && item->done) {
       actionQueue.ForgetItem(shown);
@@ -73,9 +73,7 @@ std::optional<DetectedItem> QVMPropertiesDialog::EndAlertRun(ItemId shown, int r
     if (!failed && !shuttingDown && next != nullptr) return *next;
 
     // The end of the task of an item that waits is still to tell it that no answer will come.
-    if (!HasItemsWaiting()) task0Page->SetActionTaskRunning(false);
-    task0Page->itemsBusy = false;
-    task0Page->OnScanStatus(nullptr, false);
+    task0Page->OnAlertEnded(/*actionTaskOver=*/!HasItemsWaiting());
   }
   DeleteAlertDialog();
   Enable();
@@ -83,13 +81,13 @@ std::optional<DetectedItem> QVMPropertiesDialog::EndAlertRun(ItemId shown, int r
 }
 
 DetectedItem* QVMPropertiesDialog::FindAlertItem(ItemId id) const {
-  return task0Page ? task0Page->allItems.Find(id) : nullptr;
+  return task0Page ? task0Page->GetItems().Find(id) : nullptr;
 }
 
 const DetectedItem* QVMPropertiesDialog::FindNextAlertItem() {
   if (!task0Page) return nullptr;
   std::erase_if(itemsLeftWaiting, [this](ItemId id) { return FindAlertItem(id) == nullptr; });
-  for (const DetectedItem& item : task0Page->allItems) {
+  for (const DetectedItem& item : task0Page->GetItems()) {
     if (std::ranges::find(itemsLeftWaiting, item.id) == itemsLeftWaiting.end()) return &item;
   }
   return nullptr;
@@ -167,9 +165,9 @@ void QVMPropertiesDialog::CloseAlertWaitBox() {
 
 void QVMPropertiesDialog::OnRestartPromptMsg() {
   if (currentPage == nullptr && !currentPageClosed) return;
-  if (currentPage != nullptr && currentPage->actionTaskRunning &&
-      currentPage->taskId != kRealTimeTask) {
-    currentPage->restartPromptPending = true;
+  if (currentPage != nullptr && currentPage->IsActionTaskRunning() &&
+      currentPage->GetTaskId() != kRealTimeTask) {
+    currentPage->DeferRestartPrompt();
   } else {
     StartQuestionThread();
   }

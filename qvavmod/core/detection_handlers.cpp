@@ -10,12 +10,6 @@
 
 namespace {
 
-void CountSkipped(CQAVStatisticsODSPage& page, const InfectionReport* report) {
-  ++page.counters.skippedCount;
-  if (report != nullptr) page.OnInfectionReport(*report, false);
-  page.UpdateCounters(false);
-}
-
 bool TellsOfNoChange(const DetectedItem& answer) {
   return IsFailedSpyware(answer) || !(HasResult(answer) || IsQuarantined(answer));
 }
@@ -28,13 +22,13 @@ QvmaStatus QVMPropertiesDialog::OnInfectionMsg(const InfectionReport& report, bo
   CQAVStatisticsODSPage* page = FindScanPage(report.taskId, false);
   if (page == nullptr) return QVMA_E_FAILED;
   if (report.reportKind == InfectionReport::kSkippedKind) {
-    CountSkipped(*page, &report);
+    page->OnSkippedObject(&report);
     return QVMA_OK;
   }
 
   const bool isDrive = IsDriveItem(item) || IsDriveLikeItem(item);
   FileDetection(*page, std::move(item));
-  if (!page->closing && !page->pageDestroyed && report.taskId != kRealTimeTask) {
+  if (!page->IsClosing() && !page->IsPageDestroyed() && report.taskId != kRealTimeTask) {
     page->OnInfectionReport(report, isDrive);
   }
   return QVMA_OK;
@@ -47,10 +41,14 @@ QvmaStatus QVMPropertiesDialog::OnSpywareItemMsg(const SpywareItemReport& report
   if (page == nullptr) return QVMA_E_FAILED;
 
   if (!item.done && !item.statusReported) {
-    (IsRiskware(item.raw) ? page->riskwarePending : page->spywarePending) = true;
+    if (IsRiskware(item.raw)) {
+      page->SetRiskwarePending(true);
+    } else {
+      page->SetSpywarePending(true);
+    }
   }
   FileDetection(*page, std::move(item));
-  if (!page->closing) page->OnSpywareItem(report);
+  if (!page->IsClosing()) page->OnSpywareItem(report);
   return QVMA_OK;
 }
 
@@ -61,11 +59,11 @@ QvmaStatus QVMPropertiesDialog::OnItemActionStatusMsg(const ItemActionStatusReco
   CQAVStatisticsODSPage* page = FindScanPage(record.taskId, false);
   if (page == nullptr) return QVMA_E_FAILED;
   const std::optional<ActionQueue::Match> match = actionQueue.MatchStatus(record.taskId);
-  if (!match && !page->actionTaskRunning) {
-    CountSkipped(*page, nullptr);
+  if (!match && !page->IsActionTaskRunning()) {
+    page->OnSkippedObject(nullptr);
     return QVMA_OK;
   }
-  DetectedItem* item = match ? page->allItems.Find(match->itemId) : nullptr;
+  DetectedItem* item = match ? page->GetItems().Find(match->itemId) : nullptr;
   if (item == nullptr) return QVMA_E_FAILED;
   if (match->superseded) {
     // The action chosen since still goes out; the restart that this one needs is still due.
@@ -74,9 +72,10 @@ QvmaStatus QVMPropertiesDialog::OnItemActionStatusMsg(const ItemActionStatusReco
   }
   ApplyActionStatus(*item, record.code);
   // It says nothing of the object, so the alert has no result to show yet.
-  if (page->taskId == kRealTimeTask && record.code == 0) return RouteAlertActivity(record.taskId);
+  if (page->GetTaskId() == kRealTimeTask && record.code == 0)
+    return RouteAlertActivity(record.taskId);
   const DetectedItem answer = *item;
-  RouteItemResult(page->taskId, &answer);
+  RouteItemResult(page->GetTaskId(), &answer);
   return QVMA_OK;
 }
 
@@ -86,8 +85,8 @@ QvmaStatus QVMPropertiesDialog::OnItemActionResultMsg(const ItemActionResultReco
   if (ofItemAction && RouteAnswer(record.taskId, answer)) return QVMA_OK;
   CQAVStatisticsODSPage* page = FindScanPage(record.taskId, false);
   if (page == nullptr) return QVMA_E_FAILED;
-  if (ofItemAction) RouteItemResult(page->taskId, &answer);
-  if (!page->actionTaskRunning) CountSkipped(*page, &record.report);
+  if (ofItemAction) RouteItemResult(page->GetTaskId(), &answer);
+  if (!page->IsActionTaskRunning()) page->OnSkippedObject(&record.report);
   return QVMA_OK;
 }
 
@@ -105,8 +104,8 @@ bool QVMPropertiesDialog::RouteAnswer(uint32_t taskId, DetectedItem& report) {
   RunHeldHandlers();
   if (page == nullptr) return true;
   if (!match->superseded || !TellsOfNoChange(report)) {
-    RouteItemResult(page->taskId, &report);
-  } else if (DetectedItem* item = page->allItems.Find(match->itemId)) {
+    RouteItemResult(page->GetTaskId(), &report);
+  } else if (DetectedItem* item = page->GetItems().Find(match->itemId)) {
     // As for a status: only the restart is kept from an action that was chosen anew since.
     item->restartRequired |= report.restartRequired;
   }
@@ -122,7 +121,7 @@ void QVMPropertiesDialog::RouteItemResult(uint32_t pageTaskId, const DetectedIte
 }
 
 void QVMPropertiesDialog::FileDetection(CQAVStatisticsODSPage& page, DetectedItem item) {
-  if (page.taskId == kRealTimeTask) {
+  if (page.GetTaskId() == kRealTimeTask) {
     FileRealTimeDetection(page, std::move(item));
   } else {
     page.AddDetection(std::move(item));
@@ -131,8 +130,8 @@ void QVMPropertiesDialog::FileDetection(CQAVStatisticsODSPage& page, DetectedIte
 
 void QVMPropertiesDialog::FileRealTimeDetection(CQAVStatisticsODSPage& page, DetectedItem item) {
   if (IsTrackingCookie(item)) return;
-  DetectedItemList& items = page.allItems;
-  if (page.itemsBusy) {
+  DetectedItemList& items = page.GetItems();
+  if (page.IsItemsBusy()) {
     if (!realTimeIndex.IsRepeated(item, items)) realTimeIndex.Add(items.AddTail(std::move(item)));
     return;
   }

@@ -1,7 +1,6 @@
 // Asks the service to carry out the actions that the user has chosen.
 
 #include <algorithm>
-#include <tuple>
 #include <utility>
 
 #include "qvavmod/application.h"
@@ -68,10 +67,10 @@ bool QVMPropertiesDialog::ProcessActionRequest(const ActionContext& context, boo
     if (page == nullptr) {
       RouteItemResult(context.taskId, nullptr);
     } else if (cancel) {
-      actionQueue.GiveUp(page->taskId);
+      actionQueue.GiveUp(page->GetTaskId());
       // The task-0 page is never closed: it holds the detections that are still to be shown.
-      if (page->taskId == kRealTimeTask) {
-        cancelAlertAction = page->actionTaskRunning;
+      if (page->GetTaskId() == kRealTimeTask) {
+        cancelAlertAction = page->IsActionTaskRunning();
       } else {
         page->OnCloseRequest();
       }
@@ -92,25 +91,26 @@ bool QVMPropertiesDialog::SendItemAction(const ActionContext& context,
       byPath ? SelectedTargetsBuffer(context) : std::nullopt;
   if (byPath && !targets) return false;
 
-  ActionRequest request{.pageTaskId = page.taskId,
-                        .pageItems = &page.allItems,
+  ActionRequest request{.pageTaskId = page.GetTaskId(),
+                        .pageItems = &page.GetItems(),
                         .isTargetList = byPath,
                         .sentAt = GetTickCount()};
   for (const DetectedItem* item : byPath ? SelectTargets(*context.itemList) : std::vector{&first}) {
-    request.items.push_back(DescribeRequested(*item, page.allItems));
+    request.items.push_back(DescribeRequested(*item, page.GetItems()));
   }
-  if (page.taskId == kRealTimeTask) {
+  if (page.GetTaskId() == kRealTimeTask) {
     NoteAlertRequest(request.items.front().id, first.requestedAction);
   }
   ActionRequest& queued = actionQueue.Add(std::move(request));
-  const std::pair marksBefore(page.actionTaskRunning, page.scanDone);
+  const CQAVStatisticsODSPage::ActionMarks marksBefore = page.GetActionMarks();
   currentPage = &page;
 
   const QvmaStatus status = targets                ? SendScanTargets(*targets, &page, true, {})
                             : IsSpywareType(first) ? SendSingleScanRequest(&first, &page, {})
                                                    : SendScanRequest(first, page);
   if (status == QVMA_OK) return true;
-  std::tie(page.actionTaskRunning, page.scanDone) = marksBefore;
+  // The senders have marked the page as waiting for a task that will now neither start nor end.
+  page.WithdrawActionRequest(marksBefore);
   actionQueue.Withdraw(queued, status == QVMA_E_TIMEOUT || !QVMA_IS_ERROR(status));
   return false;
 }

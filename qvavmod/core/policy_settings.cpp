@@ -113,7 +113,7 @@ bool QVMPropertiesDialog::ExcludeSpyware(const RawBlock& item) {
 }
 
 void QVMPropertiesDialog::SaveStatisticsToPolicy(const CQAVStatisticsODSPage& page) {
-  const auto write = [this, counters = page.counters] {
+  const auto write = [this, counters = page.GetCounters()] {
     for (const auto& [policy, counter] : kStatistics) {
       // A silent policy manager would keep the module running for one time-out after another.
       if (!WritePolicy(policy, static_cast<int>(counters.*counter)) && shuttingDown) return;

@@ -23,7 +23,7 @@ CQAVStatisticsODSPage* QVMPropertiesDialog::FindScanPage(uint32_t taskId, bool c
   if (CQAVStatisticsODSPage* page = GetPageOfTask(taskId)) return page;
   if (CQAVStatisticsODSPage* page = GetPageOfActionTask(taskId)) return page;
   if (CQAVStatisticsODSPage* waiting = GetPageOfTask(kUnknownTask)) {
-    waiting->taskId = taskId;
+    waiting->SetTaskId(taskId);
     return waiting;
   }
   return create ? CreateScanPage(taskId, false) : nullptr;
@@ -32,7 +32,7 @@ CQAVStatisticsODSPage* QVMPropertiesDialog::FindScanPage(uint32_t taskId, bool c
 CQAVStatisticsODSPage* QVMPropertiesDialog::GetPageOfTask(uint32_t taskId) const {
   if (taskId == kRealTimeTask) return task0Page.get();
   for (const ScanPageEntry& entry : scanPages) {
-    if (entry.page->taskId == taskId) return entry.page.get();
+    if (entry.page->GetTaskId() == taskId) return entry.page.get();
   }
   return nullptr;
 }
@@ -40,9 +40,10 @@ CQAVStatisticsODSPage* QVMPropertiesDialog::GetPageOfTask(uint32_t taskId) const
 CQAVStatisticsODSPage* QVMPropertiesDialog::GetPageOfActionTask(uint32_t taskId) const {
   // That is the mark of every item that waits for its task.
   if (taskId == kUnknownTask) return nullptr;
-  if (task0Page && task0Page->allItems.FindByActionTask(taskId) != nullptr) return task0Page.get();
+  if (task0Page && task0Page->GetItems().FindByActionTask(taskId) != nullptr)
+    return task0Page.get();
   for (const ScanPageEntry& entry : scanPages) {
-    if (entry.page->allItems.FindByActionTask(taskId) != nullptr) return entry.page.get();
+    if (entry.page->GetItems().FindByActionTask(taskId) != nullptr) return entry.page.get();
   }
   return nullptr;
 }
@@ -55,7 +56,7 @@ CQAVStatisticsODSPage* QVMPropertiesDialog::CreateScanPage(uint32_t taskId, bool
   uiMailbox.CheckOwnerThread();
   if (shuttingDown || !ready) return nullptr;
   auto page = std::make_shared<CQAVStatisticsODSPage>(GetOwnModule());
-  page->taskId = taskId;
+  page->SetTaskId(taskId);
   const bool shown = page->ShowPage();
   if (shown) CreateInstanceMutex();
   scanPages.push_front({std::move(page), shown, singleItem});
@@ -95,7 +96,7 @@ QvmaStatus QVMPropertiesDialog::RemoveScanPage(CQAVStatisticsODSPage* page) {
 }
 
 void QVMPropertiesDialog::RetirePage(std::shared_ptr<CQAVStatisticsODSPage> page) {
-  actionQueue.ForgetPage(page->allItems);
+  actionQueue.ForgetPage(page->GetItems());
   page->ClosePage();
   // Only now, since a page that stops its task makes itself the current one.
   if (currentPage == page.get()) {

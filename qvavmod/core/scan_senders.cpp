@@ -76,7 +76,7 @@ QvmaStatus QVMPropertiesDialog::SendSingleScanRequest(const DetectedItem* item,
   if (page != nullptr && item != nullptr) {
     const auto virusAction = static_cast<uint32_t>(GetScanActionPolicy());
     page->SetActionTaskRunning(true);
-    return SendToService(SpywareItemRequest(*item, page->taskId, virusAction), caller);
+    return SendToService(SpywareItemRequest(*item, page->GetTaskId(), virusAction), caller);
   }
   if (page != nullptr) {
     BringPageToFront(page);
@@ -93,7 +93,7 @@ QvmaStatus QVMPropertiesDialog::SendSingleScanRequest(const DetectedItem* item,
   const QvmaStatus status = SendToService(SpywareRequest(ReadScanActions()), caller);
   // The page would show a scan that never runs, and stand in the way of the next one.
   if (QVMA_IS_ERROR(status) && page != nullptr) {
-    page->scanDone = true;
+    page->OnScanRequestFailed();
     RemoveScanPage(page);
   }
   return status;
@@ -102,5 +102,5 @@ QvmaStatus QVMPropertiesDialog::SendSingleScanRequest(const DetectedItem* item,
 QvmaStatus QVMPropertiesDialog::SendScanRequest(const DetectedItem& item,
                                                 CQAVStatisticsODSPage& page) {
   page.SetActionTaskRunning(true);
-  return SendToService(VirusItemRequest(item, page.taskId), {});
+  return SendToService(VirusItemRequest(item, page.GetTaskId()), {});
 }

@@ -3,19 +3,10 @@
 #include "qvavmod/core/plugin.h"
 #include "qvavmod/scanwizard/scan_page.h"
 
-namespace {
-
-void ClearPendingMarks(CQAVStatisticsODSPage& page) {
-  page.spywarePending = false;
-  page.riskwarePending = false;
-}
-
-}  // namespace
-
 QvmaStatus QVMPropertiesDialog::OnScanStartedMsg(const ScanStartRecord& record) {
   CQAVStatisticsODSPage* page = FindScanPage(record.taskId, true);
   if (page == nullptr) return QVMA_E_FAILED;
-  ClearPendingMarks(*page);
+  page->ClearPendingMarks();
   return page->OnScanStarted(record, GetScanLabelPolicy() == 0);
 }
 
@@ -23,7 +14,7 @@ QvmaStatus QVMPropertiesDialog::OnScanTaskStartedMsg(const ScanTaskStartRecord& 
   if (record.options != ScanOption::kItemAction) {
     CQAVStatisticsODSPage* page = FindScanPage(record.taskId, true);
     if (page == nullptr) return QVMA_E_FAILED;
-    ClearPendingMarks(*page);
+    page->ClearPendingMarks();
     return page->OnScanTaskStarted(record);
   }
   const ActionRequest* request = AnnounceAction(record.taskId, std::nullopt);
@@ -50,8 +41,8 @@ QvmaStatus QVMPropertiesDialog::OnScanTaskInfoMsg(const ScanTaskInfoRecord& reco
 // has ended must not set it again, or no detection would raise the next one. Nor must the task of
 // a request that was given up, whose end may never clear it.
 void QVMPropertiesDialog::MarkItemsBusy(CQAVStatisticsODSPage& page, const ActionRequest* request) {
-  if (page.taskId != kRealTimeTask && (request == nullptr || !request->givenUp)) {
-    page.itemsBusy = true;
+  if (page.GetTaskId() != kRealTimeTask && (request == nullptr || !request->givenUp)) {
+    page.SetItemsBusy(true);
   }
 }
 
@@ -61,7 +52,7 @@ QvmaStatus QVMPropertiesDialog::OnScanFinishedMsg(const ScanFinishedRecord& reco
   }
   CQAVStatisticsODSPage* page = FindScanPage(record.taskId, false);
   if (page != nullptr &&
-      (record.options != ScanOption::kItemAction || page->taskId == record.taskId)) {
+      (record.options != ScanOption::kItemAction || page->GetTaskId() == record.taskId)) {
     page->OnScanFinished(&record);
   }
   EndActionTask(page, record.taskId);
@@ -71,9 +62,9 @@ QvmaStatus QVMPropertiesDialog::OnScanFinishedMsg(const ScanFinishedRecord& reco
 QvmaStatus QVMPropertiesDialog::OnScanStatusMsg(const ScanStatisticsRecord& record) {
   if (HoldWhileInDoubt(record.taskId, [this, record] { OnScanStatusMsg(record); })) return QVMA_OK;
   CQAVStatisticsODSPage* page = FindScanPage(record.taskId, false);
-  if (page != nullptr && page->actionTaskRunning) {
+  if (page != nullptr && page->IsActionTaskRunning()) {
     page->OnStatistics(&record);
-  } else if (page != nullptr && page->taskId == record.taskId) {
+  } else if (page != nullptr && page->GetTaskId() == record.taskId) {
     page->OnScanStatus(&record, true);
   }
   EndActionTask(page, record.taskId);
@@ -86,19 +77,19 @@ void QVMPropertiesDialog::EndActionTask(CQAVStatisticsODSPage* page, uint32_t ta
   if (const ActionRequest* request = actionQueue.FindByTask(taskId)) {
     endsWait = actionQueue.IsLatest(*request);
     actionQueue.Remove(*request);
-  } else if (page != nullptr && page->taskId == taskId) {
+  } else if (page != nullptr && page->GetTaskId() == taskId) {
     endsWait = true;
     actionQueue.GiveUp(taskId);
   }
-  if (!endsWait || page == nullptr || !page->actionTaskRunning) return;
+  if (!endsWait || page == nullptr || !page->IsActionTaskRunning()) return;
   page->SetActionTaskRunning(false);
-  RouteItemResult(page->taskId, nullptr);
+  RouteItemResult(page->GetTaskId(), nullptr);
 }
 
 QvmaStatus QVMPropertiesDialog::OnScanProgressMsg(const ScanStatisticsRecord& record) {
   CQAVStatisticsODSPage* page = FindScanPage(record.taskId, false);
   if (page == nullptr) return QVMA_E_FAILED;
-  return page->closing ? QVMA_OK : page->OnProgress(record);
+  return page->IsClosing() ? QVMA_OK : page->OnProgress(record);
 }
 
 QvmaStatus QVMPropertiesDialog::OnScanProgressNoticeMsg(const ScanStatisticsRecord& record) {
@@ -108,17 +99,17 @@ QvmaStatus QVMPropertiesDialog::OnScanProgressNoticeMsg(const ScanStatisticsReco
 QvmaStatus QVMPropertiesDialog::OnScanObjectMsg(const ScanObjectRecord& record) {
   CQAVStatisticsODSPage* page = FindScanPage(record.taskId, false);
   if (page == nullptr) return QVMA_E_FAILED;
-  if (page->taskId == kRealTimeTask && record.taskId != kRealTimeTask) {
+  if (page->GetTaskId() == kRealTimeTask && record.taskId != kRealTimeTask) {
     return RouteAlertActivity(record.taskId);
   }
-  return page->closing ? QVMA_OK : page->OnScanObject(record);
+  return page->IsClosing() ? QVMA_OK : page->OnScanObject(record);
 }
 
 QvmaStatus QVMPropertiesDialog::OnScanReportPathMsg(const ScanReportPathRecord& record) {
   CQAVStatisticsODSPage* page = FindScanPage(record.taskId, false);
   if (page == nullptr) return QVMA_E_FAILED;
-  const bool ofAlertAction =
-      alertDialog && page->taskId == kRealTimeTask && page->GetCurrentTaskId() == record.taskId;
-  if (!ofAlertAction) page->reportPath = record.path;
+  const bool ofAlertAction = alertDialog && page->GetTaskId() == kRealTimeTask &&
+                             page->GetCurrentTaskId() == record.taskId;
+  if (!ofAlertAction) page->SetReportPath(record.path);
   return QVMA_OK;
 }

@@ -44,7 +44,9 @@ int CountOfKind(const DetectedItemList& items, ItemKind kind, bool includeDone) 
 
 CQAVStatisticsODSPage::CQAVStatisticsODSPage(HINSTANCE /*module*/)
     : CDialog(IDD_SCAN),
-      titleFont(CreatePointFont(kTitleTenthsOfPoint, "", FW_BOLD, GetCharsetForUILanguage())) {}
+      titleFont(CreatePointFont(kTitleTenthsOfPoint, "", FW_BOLD, GetCharsetForUILanguage())) {
+  owner.Claim();
+}
 
 CQAVStatisticsODSPage::~CQAVStatisticsODSPage() { ClosePage(); }
 
@@ -106,9 +108,69 @@ QvmaStatus CQAVStatisticsODSPage::OnCloseRequest() {
   return QVMA_OK;
 }
 
+DetectedItemList& CQAVStatisticsODSPage::GetItems() {
+  owner.Check();
+  return allItems;
+}
+
+void CQAVStatisticsODSPage::SetTaskId(uint32_t id) {
+  owner.Check();
+  taskId = id;
+}
+
+void CQAVStatisticsODSPage::SetReportPath(const CString& path) {
+  owner.Check();
+  reportPath = path;
+}
+
+void CQAVStatisticsODSPage::SetSpywarePending(bool pending) {
+  owner.Check();
+  spywarePending = pending;
+}
+
+void CQAVStatisticsODSPage::SetRiskwarePending(bool pending) {
+  owner.Check();
+  riskwarePending = pending;
+}
+
+void CQAVStatisticsODSPage::ClearPendingMarks() {
+  owner.Check();
+  spywarePending = false;
+  riskwarePending = false;
+}
+
+void CQAVStatisticsODSPage::SetItemsBusy(bool busy) {
+  owner.Check();
+  itemsBusy = busy;
+}
+
 void CQAVStatisticsODSPage::SetActionTaskRunning(bool running) {
+  owner.Check();
   actionTaskRunning = running;
   scanDone = false;
+}
+
+void CQAVStatisticsODSPage::OnScanRequestFailed() {
+  owner.Check();
+  scanDone = true;
+}
+
+void CQAVStatisticsODSPage::DeferRestartPrompt() {
+  owner.Check();
+  restartPromptPending = true;
+}
+
+void CQAVStatisticsODSPage::OnAlertEnded(bool actionTaskOver) {
+  owner.Check();
+  if (actionTaskOver) SetActionTaskRunning(false);
+  itemsBusy = false;
+  OnScanStatus(nullptr, false);
+}
+
+void CQAVStatisticsODSPage::WithdrawActionRequest(const ActionMarks& before) {
+  owner.Check();
+  actionTaskRunning = before.actionTaskRunning;
+  scanDone = before.scanDone;
 }
 
 int CQAVStatisticsODSPage::CountItems(bool includeDone) const {

@@ -17,6 +17,7 @@
 #include "framework/gdi.h"
 #include "framework/lifetime.h"
 #include "framework/runtime_class.h"
+#include "framework/sync.h"
 #include "qvavmod/bus/scan_records.h"
 #include "qvavmod/gui/bitmap_static.h"
 #include "qvavmod/gui/caption_frame.h"
@@ -58,18 +59,46 @@ class CQAVStatisticsODSPage : public CDialog {
   [[nodiscard]] uint32_t GetCurrentTaskId() const { return currentTaskId; }
   [[nodiscard]] uint32_t GetTaskVirusAction() const { return taskVirusAction; }
   [[nodiscard]] bool IsTaskReportOnly() const { return taskVirusAction == kActionReportOnly; }
+  [[nodiscard]] const ScanCounters& GetCounters() const { return counters; }
+  // The plug-in object files detections here, and its action queue and the alert take answers
+  // into these items.
+  [[nodiscard]] DetectedItemList& GetItems();
+  [[nodiscard]] const DetectedItemList& GetItems() const { return allItems; }
   [[nodiscard]] bool IsSpywarePending() const { return spywarePending; }
   [[nodiscard]] bool IsRiskwarePending() const { return riskwarePending; }
   [[nodiscard]] bool IsItemsBusy() const { return itemsBusy; }
   [[nodiscard]] bool IsActionTaskRunning() const { return actionTaskRunning; }
+  [[nodiscard]] bool IsScanDone() const { return scanDone; }
   [[nodiscard]] bool IsPageDestroyed() const { return pageDestroyed; }
   [[nodiscard]] bool IsClosing() const { return closing; }
-  void SetTaskId(uint32_t id) { taskId = id; }
-  void SetSpywarePending(bool pending) { spywarePending = pending; }
-  void SetRiskwarePending(bool pending) { riskwarePending = pending; }
-  void SetItemsBusy(bool busy) { itemsBusy = busy; }
-  // Also clears `scanDone`.
+
+  // What the plug-in object changes. Each of these asserts the UI thread in the checked build.
+
+  void SetTaskId(uint32_t id);
+  void SetReportPath(const CString& path);
+  void SetSpywarePending(bool pending);
+  void SetRiskwarePending(bool pending);
+  // A new scan starts with no spyware and no riskware waiting.
+  void ClearPendingMarks();
+  void SetItemsBusy(bool busy);
+  // Also clears `scanDone`, which the end of the phase or of the alert sets again.
   void SetActionTaskRunning(bool running);
+  // The request for a new scan did not go out, so no task will start and none is to be stopped.
+  void OnScanRequestFailed();
+  // A restart prompt waits until the page's action task has ended.
+  void DeferRestartPrompt();
+  // The alert no longer uses the items of the task-0 page. Its action task is over unless an item
+  // that it left still waits for its answer.
+  void OnAlertEnded(bool actionTaskOver);
+
+  // What an item-action request changes on the page before it goes out.
+  struct ActionMarks {
+    bool actionTaskRunning = false;
+    bool scanDone = false;
+  };
+  [[nodiscard]] ActionMarks GetActionMarks() const { return {actionTaskRunning, scanDone}; }
+  // A request that did not go out starts no task, whose end would otherwise undo its marks.
+  void WithdrawActionRequest(const ActionMarks& before);
 
   // Virus-type items, the suspected ones among them, and riskware. Each walks the list.
   [[nodiscard]] int CountItems(bool includeDone) const;
@@ -87,6 +116,8 @@ class CQAVStatisticsODSPage : public CDialog {
   QvmaStatus OnScanObject(const ScanObjectRecord& record);
   QvmaStatus OnInfectionReport(const InfectionReport& report, bool isDrive);
   QvmaStatus OnSpywareItem(const SpywareItemReport& report);
+  // An object that the scan passed over. The report, when there is one, goes to the counters.
+  void OnSkippedObject(const InfectionReport* report);
   void UpdateCounters(bool withStatusText);
   QvmaStatus ResetForNewScan();
 
@@ -105,22 +136,6 @@ class CQAVStatisticsODSPage : public CDialog {
   void OnActionsCompleted();
   void ShowActionProgress(const DetectedItem& item, int row, int count) const;
 
-  // What the plug-in object's handlers read and write.
-
-  ScanCounters counters;
-  DetectedItemList allItems;
-  CString reportPath;
-  // The key under which the page is filed; kUnknownTask while it waits for its task.
-  uint32_t taskId = kRealTimeTask;
-  bool restartPromptPending = false;
-  bool scanDone = false;           // While clear, the page owns a running task.
-  bool closing = false;            // The service was asked to stop the task.
-  bool pageDestroyed = false;      // The window was closed while the scan ran.
-  bool actionTaskRunning = false;  // A request for an item went out and its task has not ended.
-  bool itemsBusy = false;          // The wizard, an item action or the alert uses the items.
-  bool spywarePending = false;
-  bool riskwarePending = false;
-
  protected:
   [[nodiscard]] const MessageMap& GetMessageMap() const override;
   void DoDataExchange() override;
@@ -131,6 +146,46 @@ class CQAVStatisticsODSPage : public CDialog {
   static constexpr UINT_PTR kRefreshTimer = 1;
   static constexpr UINT_PTR kReportTimer = 2;
   static constexpr UINT_PTR kStopTimer = 3;
+
+  // The page's state. "The plug-in object" below means its handlers and its item actions, which
+  // run on the UI thread as the page does.
+
+  ThreadOwner owner;  // The thread that made the page.
+  ScanCounters counters;
+  DetectedItemList allItems;
+  // From the service's message, else the default report once the user asks for it.
+  CString reportPath;
+  // The key under which the page is filed; kUnknownTask while it waits for its task. Set by the
+  // plug-in object when it files the page, and when a waiting page takes a task.
+  uint32_t taskId = kRealTimeTask;
+  // A restart prompt waits for the end of the page's work. Set by the plug-in object while an
+  // action task runs, and by the end of a phase that left an item needing a restart. Cleared, and
+  // the prompt started, after the last phase, at the finish step and when the page is handed back.
+  bool restartPromptPending = false;
+  // The page's scan has ended; while clear, the page owns a running task. Set by the end of the
+  // scan, by Next, by the end of a stopped phase's task and by the plug-in object when the scan's
+  // request failed. Cleared with every `SetActionTaskRunning`, when a phase starts and when the
+  // alert ends; `WithdrawActionRequest` puts back what it was.
+  bool scanDone = false;
+  // The service was asked to stop the task, and scan updates are ignored. Set by `StopTask`;
+  // cleared by every scan start, task start and task information, and when a phase starts.
+  bool closing = false;
+  // The window was closed while the scan ran, and the counters are no longer drawn. Set by the
+  // close and the destruction of the window; cleared when the counters are reset.
+  bool pageDestroyed = false;
+  // A request for an item went out and its task has not ended: scan progress leaves the page
+  // alone, and detections are answers. Set by the plug-in object's senders; cleared by it when
+  // the task ends or the alert ends, or put back when the request did not go out.
+  bool actionTaskRunning = false;
+  // The wizard, an item action or the alert uses the items. Set by Next when it leaves the scan
+  // step, and by the plug-in object when an action task of the page is announced or, on the
+  // task-0 page, when the alert starts. Cleared by Back to the scan step, at the end of a phase,
+  // when the page is closed or handed back, and when the alert ends.
+  bool itemsBusy = false;
+  // An unhandled spyware item other than riskware, or a riskware item, has come. Set by the plug-in
+  // object's spyware handler; cleared by it when a scan or a scan task starts.
+  bool spywarePending = false;
+  bool riskwarePending = false;
 
   // The window and its end.
 

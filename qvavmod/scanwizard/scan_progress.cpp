@@ -109,6 +109,13 @@ QvmaStatus CQAVStatisticsODSPage::OnInfectionReport(const InfectionReport& repor
   return QVMA_OK;
 }
 
+void CQAVStatisticsODSPage::OnSkippedObject(const InfectionReport* report) {
+  owner.Check();
+  ++counters.skippedCount;
+  if (report != nullptr) OnInfectionReport(*report, false);
+  UpdateCounters(false);
+}
+
 QvmaStatus CQAVStatisticsODSPage::OnSpywareItem(const SpywareItemReport& report) {
   if (actionTaskRunning || !Exists()) return QVMA_OK;
   counters.CountSpywareItem(report.raw);

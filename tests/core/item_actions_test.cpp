@@ -91,14 +91,14 @@ struct Pages : test::LinkedPlugin {
   // In the order of their detection.
   std::vector<DetectedItem> Items(uint32_t task) {
     std::vector<DetectedItem> items = Read(task, [](const CQAVStatisticsODSPage& page) {
-      return std::vector(page.allItems.begin(), page.allItems.end());
+      return std::vector(page.GetItems().begin(), page.GetItems().end());
     });
     std::ranges::sort(items, {}, &DetectedItem::id);
     return items;
   }
 
   bool IsWaiting(uint32_t task) {
-    return Read(task, [](const CQAVStatisticsODSPage& page) { return page.actionTaskRunning; });
+    return Read(task, [](const CQAVStatisticsODSPage& page) { return page.IsActionTaskRunning(); });
   }
 
   bool Delete(uint32_t task, size_t index) {
@@ -203,7 +203,7 @@ TEST_CASE_FIXTURE(Pages, "a request that cannot go out leaves no mark") {
   service.AnswerWith(standin::MSG_SCAN_REQUEST, {QVMA_E_TIMEOUT});
   CHECK_FALSE(Delete(1, 0));
   CHECK_FALSE(IsWaiting(1));
-  CHECK(Read(1, [](const CQAVStatisticsODSPage& page) { return page.scanDone; }));
+  CHECK(Read(1, [](const CQAVStatisticsODSPage& page) { return page.IsScanDone(); }));
 
   service.AnswerAsUsual();
   REQUIRE(Delete(1, 1));
@@ -242,7 +242,8 @@ TEST_CASE_FIXTURE(Pages, "an action that is announced late keeps the scan's coun
   service.Tell(standin::TaskInfo{.task = 1});
   service.Tell(standin::Statistics{.id = standin::MSG_SCAN_STATUS, .task = 1, .infected = 3});
   service.Tell(standin::TaskInfo{.task = 10, .actsFor = 1});
-  CHECK(Read(1, [](const CQAVStatisticsODSPage& page) { return page.counters.virusCount; }) == 3);
+  CHECK(Read(1, [](const CQAVStatisticsODSPage& page) { return page.GetCounters().virusCount; }) ==
+        3);
 }
 
 TEST_CASE_FIXTURE(Pages, "answers reach the item that was asked for, among namesakes and pages") {

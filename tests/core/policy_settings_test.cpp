@@ -177,14 +177,23 @@ TEST_CASE_FIXTURE(LinkedPlugin,
                   "the statistics of a scan are written, however soon shut-down comes") {
   Start();
   CQAVStatisticsODSPage page(nullptr);
-  page.counters = {.scannedCount = 1,
-                   .incrementScanned = 2,
-                   .virusCount = 3,
-                   .incrementInfected = 4,
-                   .handled1 = 5,
-                   .incrementHandled1 = 6,
-                   .handled2 = 8,
-                   .handled3 = 7};
+  // The totals include what the increments have counted.
+  constexpr uint32_t kTotals = 1;
+  constexpr uint32_t kIncrement = 3;
+  ScanStatisticsRecord increment;
+  increment.kind = kIncrement;
+  increment.scanned = 2;
+  increment.infected = 4;
+  increment.handled1 = 6;
+  ScanStatisticsRecord totals;
+  totals.kind = kTotals;
+  totals.scanned = 3;
+  totals.infected = 7;
+  totals.handled1 = 11;
+  totals.handled2 = 8;
+  totals.handled3 = 7;
+  page.OnStatistics(&increment);
+  page.OnStatistics(&totals);
   plugin.SaveStatisticsToPolicy(page);
   REQUIRE(plugin.Shutdown());
   for (int arc = 1; arc <= 8; ++arc) {

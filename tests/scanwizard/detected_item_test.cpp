@@ -64,11 +64,11 @@ TEST_CASE("the page counts its items by kind, with or without those that are don
   CQAVStatisticsODSPage page(nullptr);
   using enum ItemKind;
   for (const ItemKind kind : {Virus, Virus, Suspected, Spyware, Riskware}) {
-    page.allItems.AddTail(MakeItem(kind));
-    page.allItems.AddTail(MakeItem(kind)).done = true;
+    page.GetItems().AddTail(MakeItem(kind));
+    page.GetItems().AddTail(MakeItem(kind)).done = true;
   }
   // Hidden but not suspected: an ordinary virus.
-  page.allItems.AddTail(MakeItem(Suspected)).actionFlags = 0;
+  page.GetItems().AddTail(MakeItem(Suspected)).actionFlags = 0;
 
   CHECK(page.CountItems(true) == 7);
   CHECK(page.CountItems(false) == 4);
