@@ -18,6 +18,7 @@
 #include "framework/mailbox.h"
 #include "framework/property_sheet.h"
 #include "framework/runtime_class.h"
+#include "framework/serial_job_queue.h"
 #include "framework/worker_thread.h"
 #include "qvavmod/bus/scan_records.h"
 #include "qvavmod/core/action_context.h"
@@ -311,20 +312,15 @@ class QVMPropertiesDialog : public CPropertySheet {
   static constexpr int kVariantUnknown = -1;
 
   static void PolicyWorkerThreadProc(QVMPropertiesDialog* plugin) { plugin->PolicyWorker(); }
-  void PolicyWorker();
-  [[nodiscard]] std::function<void()> TakePolicyJob();
-  [[nodiscard]] bool StopPolicyWorker(DWORD timeoutMs);
+  void PolicyWorker() { policyJobs.RunUntilStopped(); }
   // Reads again every setting that the OID touches. It runs once at start-up and from then on only
   // on the worker, so no two runs overlap.
   void ApplyPolicyChange(const CString& oid);
 
   CPolicyOidMapper oidMapper;
   std::atomic<int> productVariant = kVariantUnknown;
-  CCriticalSection changedOidsLock;               // Guards the next two.
-  std::deque<std::function<void()>> changedOids;  // Each as the job that applies it.
-  bool workerTakesJobs = false;
-  const Event queuedEvent = Event::AutoReset();
-  WorkerThread workerThread;
+  // The changed OIDs, each as the job that applies it, among the other jobs of the policy worker.
+  SerialJobQueue policyJobs{SerialJobQueue::Mode::kLasting};
 
   // The console's menu. The requests are made by whoever applies policy, and by shut-down.
 

@@ -76,16 +76,16 @@ void QVMPropertiesDialog::ApplyPolicyChange(const CString& oid) {
 }
 
 void QVMPropertiesDialog::OnPolicyChanged(QvmaMessage message) {
-  const std::vector<CString> oids = ReadChangeNotice(message);
-  // Held across the notice, so that its OIDs stay together.
-  const ScopedLock guard(changedOidsLock);
-  for (const CString& oid : oids) {
+  std::vector<SerialJobQueue::Job> jobs;
+  for (const CString& oid : ReadChangeNotice(message)) {
     if (oid.Contains(Policy::kRealTimeStatistics.oid)) continue;
     // A variant keeps its own copy of a setting, which is watched too; its change is the setting's.
-    QueuePolicyJob([this, oid] {
+    jobs.emplace_back([this, oid] {
       if (ready) ApplyPolicyChange(oidMapper.UnmapOid(oid.GetString()).c_str());
     });
   }
+  // In one step, so that the notice's OIDs stay together.
+  policyJobs.QueueAll(std::move(jobs));
 }
 
 void QVMPropertiesDialog::QueuePolicyChange(const CString& oid) {
@@ -99,33 +99,5 @@ void QVMPropertiesDialog::ReapplyAllPolicies() {
 }
 
 bool QVMPropertiesDialog::QueuePolicyJob(std::function<void()> job) {
-  const ScopedLock guard(changedOidsLock);
-  if (!workerTakesJobs) return false;
-  changedOids.push_back(std::move(job));
-  queuedEvent.Set();
-  return true;
-}
-
-std::function<void()> QVMPropertiesDialog::TakePolicyJob() {
-  const ScopedLock guard(changedOidsLock);
-  if (changedOids.empty()) return {};
-  std::function<void()> job = std::move(changedOids.front());
-  changedOids.pop_front();
-  return job;
-}
-
-// The wait prefers the queued event to a stop, so what the user has saved is still written.
-void QVMPropertiesDialog::PolicyWorker() {
-  while (WaitUnlessStopped(queuedEvent.Get())) {
-    while (const std::function<void()> job = TakePolicyJob()) RunGuarded(job);
-  }
-}
-
-bool QVMPropertiesDialog::StopPolicyWorker(DWORD timeoutMs) {
-  {
-    const ScopedLock guard(changedOidsLock);
-    workerTakesJobs = false;
-    workerThread.RequestStop();
-  }
-  return workerThread.Join(timeoutMs);
+  return policyJobs.Queue(std::move(job));
 }

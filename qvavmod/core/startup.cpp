@@ -58,10 +58,7 @@ void QVMPropertiesDialog::StartupThread() {
 
 bool QVMPropertiesDialog::InitializeWorker() {
   OpenProcessToken(GetCurrentProcess(), TOKEN_QUERY | TOKEN_DUPLICATE, processToken.Receive());
-  const ScopedLock guard(changedOidsLock);
-  workerTakesJobs =
-      queuedEvent && workerThread.Start(std::bind_front(PolicyWorkerThreadProc, this));
-  return workerTakesJobs;
+  return policyJobs.Start(std::bind_front(PolicyWorkerThreadProc, this));
 }
 
 bool QVMPropertiesDialog::RegisterBusModule() {

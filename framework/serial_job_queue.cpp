@@ -1,0 +1,78 @@
+#include "framework/serial_job_queue.h"
+
+#include <utility>
+
+#include "framework/diagnostics.h"
+
+SerialJobQueue::SerialJobQueue(Mode mode, std::function<bool()> mayGoOn)
+    : mode(mode),
+      mayGoOn(std::move(mayGoOn)),
+      queuedEvent(mode == Mode::kLasting ? Event::AutoReset() : Event()) {}
+
+bool SerialJobQueue::Start(std::function<void()> body) {
+  if (!body) body = [this] { RunUntilStopped(); };
+  const ScopedLock guard(lock);
+  takesJobs = mode == Mode::kLasting && queuedEvent && thread.Start(std::move(body));
+  return takesJobs;
+}
+
+void SerialJobQueue::RunUntilStopped() {
+  while (WaitUnlessStopped(queuedEvent.Get())) {
+    while (const Job job = Take()) RunGuarded(job);
+  }
+}
+
+bool SerialJobQueue::Stop(DWORD timeoutMs) {
+  {
+    const ScopedLock guard(lock);
+    takesJobs = false;
+    thread.RequestStop();
+  }
+  return thread.Join(timeoutMs);
+}
+
+bool SerialJobQueue::Queue(Job job) {
+  const ScopedLock guard(lock);
+  if (mode == Mode::kLasting && !takesJobs) return false;
+  jobs.push_back(std::move(job));
+  return Wake();
+}
+
+bool SerialJobQueue::QueueAll(std::vector<Job> newJobs) {
+  const ScopedLock guard(lock);
+  if (mode == Mode::kLasting && !takesJobs) return false;
+  for (Job& job : newJobs) jobs.push_back(std::move(job));
+  return Wake();
+}
+
+bool SerialJobQueue::Wake() {
+  if (mode == Mode::kLasting) {
+    queuedEvent.Set();
+    return true;
+  }
+  if (!running) running = thread.Start([this] { RunWhileQueued(); });
+  if (!running) jobs.clear();
+  return running;
+}
+
+SerialJobQueue::Job SerialJobQueue::Take() {
+  const ScopedLock guard(lock);
+  if (jobs.empty()) return {};
+  Job job = std::move(jobs.front());
+  jobs.pop_front();
+  return job;
+}
+
+void SerialJobQueue::RunWhileQueued() {
+  for (;;) {
+    Job job;
+    {
+      const ScopedLock guard(lock);
+      running = !jobs.empty() && (!mayGoOn || mayGoOn());
+      if (!running) return;
+      job = std::move(jobs.front());
+      jobs.pop_front();
+    }
+    RunGuarded(job);
+  }
+}

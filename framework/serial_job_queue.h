@@ -1,0 +1,62 @@
+// Jobs that run one at a time, in the order they were queued, on a thread that the queue owns.
+// Any thread may queue. The queue's lock guards its jobs and the state of its thread; it is held
+// over no job.
+#pragma once
+
+#include <deque>
+#include <functional>
+#include <vector>
+
+#include "framework/sync.h"
+#include "framework/worker_thread.h"
+
+class SerialJobQueue {
+ public:
+  using Job = std::function<void()>;
+
+  enum class Mode {
+    // `Start` makes the thread, which waits for jobs until `Stop`. Jobs are refused before the
+    // start and from the stop on; those queued before it still run.
+    kLasting,
+    // A job starts the thread when it is idle, and the thread ends when none is left. When no
+    // thread can be had, the jobs that wait are dropped; so they are when `mayGoOn` says no.
+    kOnDemand,
+  };
+
+  // `mayGoOn` is asked under the lock before each job of an on-demand queue.
+  explicit SerialJobQueue(Mode mode, std::function<bool()> mayGoOn = {});
+  SerialJobQueue(const SerialJobQueue&) = delete;
+  SerialJobQueue& operator=(const SerialJobQueue&) = delete;
+
+  // Lasting. The thread runs `body`, which calls `RunUntilStopped`; without one it runs that alone.
+  [[nodiscard]] bool Start(std::function<void()> body = {});
+  // Lasting, on the queue's thread: runs the jobs as they come, until the thread is asked to stop.
+  // The wait prefers a queued job to the stop.
+  void RunUntilStopped();
+  // Lasting. Refuses further jobs, asks the thread to stop and waits for it. False when the time
+  // ran out.
+  [[nodiscard]] bool Stop(DWORD timeoutMs);
+
+  // False when the job was refused or dropped.
+  bool Queue(Job job);
+  // The same for all, in one step, so that no other job comes between them.
+  bool QueueAll(std::vector<Job> jobs);
+
+  // For an owner that stops it among other threads.
+  [[nodiscard]] WorkerThread& GetThread() { return thread; }
+
+ private:
+  // Under the lock, with the jobs queued.
+  bool Wake();
+  [[nodiscard]] Job Take();
+  void RunWhileQueued();
+
+  const Mode mode;
+  const std::function<bool()> mayGoOn;
+  CCriticalSection lock;  // Guards the next three.
+  std::deque<Job> jobs;
+  bool takesJobs = false;  // Lasting: between the start and the stop.
+  bool running = false;    // On demand: while the thread runs.
+  const Event queuedEvent;
+  WorkerThread thread;
+};
