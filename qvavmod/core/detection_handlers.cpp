@@ -53,7 +53,8 @@ QvmaStatus QVMPropertiesDialog::OnSpywareItemMsg(const SpywareItemReport& report
 }
 
 QvmaStatus QVMPropertiesDialog::OnItemActionStatusMsg(const ItemActionStatusRecord& record) {
-  if (HoldWhileInDoubt(record.taskId, [this, record] { OnItemActionStatusMsg(record); })) {
+  if (heldHandlers.HoldWhileInDoubt(record.taskId,
+                                    [this, record] { OnItemActionStatusMsg(record); })) {
     return QVMA_OK;
   }
   CQAVStatisticsODSPage* page = FindScanPage(record.taskId, false);
@@ -92,7 +93,8 @@ QvmaStatus QVMPropertiesDialog::OnItemActionResultMsg(const ItemActionResultReco
 
 bool QVMPropertiesDialog::RouteAnswer(uint32_t taskId, DetectedItem& report) {
   if (actionQueue.StaysInDoubt(taskId, report) &&
-      HoldWhileInDoubt(taskId, [this, taskId, report]() mutable { RouteAnswer(taskId, report); })) {
+      heldHandlers.HoldWhileInDoubt(
+          taskId, [this, taskId, report]() mutable { RouteAnswer(taskId, report); })) {
     return true;
   }
   const std::optional<ActionQueue::Match> match = actionQueue.MatchReport(taskId, report);
@@ -101,7 +103,7 @@ bool QVMPropertiesDialog::RouteAnswer(uint32_t taskId, DetectedItem& report) {
   report.actionTaskId = taskId;
   CQAVStatisticsODSPage* page = GetPageOf(*match->request);
   // The report has shown whose task this is. What was held back came before it.
-  RunHeldHandlers();
+  heldHandlers.RunAll();
   if (page == nullptr) return true;
   if (!match->superseded || !TellsOfNoChange(report)) {
     RouteItemResult(page->GetTaskId(), &report);

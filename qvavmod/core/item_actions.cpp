@@ -10,10 +10,6 @@
 
 namespace {
 
-constexpr UINT_PTR kDoubtTimer = 1;
-// A service that has just answered announces its next task within this time, if it has one.
-constexpr UINT kDoubtTimeMs = 3000;
-
 // A target list carries one action, so items that are to get another must wait for their own.
 std::vector<const DetectedItem*> SelectTargets(const DetectedItemList& items) {
   std::vector<const DetectedItem*> selected;
@@ -134,34 +130,8 @@ std::optional<ScanTargetBuffer> QVMPropertiesDialog::SelectedTargetsBuffer(
 const ActionRequest* QVMPropertiesDialog::AnnounceAction(uint32_t taskId,
                                                          std::optional<uint32_t> pageTaskId) {
   actionQueue.Announce(taskId, pageTaskId, GetTickCount());
-  RunHeldHandlers();
+  heldHandlers.RunAll();
   return actionQueue.FindByTask(taskId);
-}
-
-bool QVMPropertiesDialog::HoldWhileInDoubt(uint32_t taskId, Mailbox::Task handler) {
-  if (!actionQueue.IsInDoubt(taskId)) return false;
-  if (SetTimer(GetSafeHwnd(), kDoubtTimer, kDoubtTimeMs, nullptr) == 0) return false;
-  heldHandlers.push_back(std::move(handler));
-  return true;
-}
-
-// Those that are still in doubt hold themselves again.
-void QVMPropertiesDialog::RunHeldHandlers() {
-  if (heldHandlers.empty()) return;
-  KillTimer(GetSafeHwnd(), kDoubtTimer);
-  for (const Mailbox::Task& handler : std::exchange(heldHandlers, {})) {
-    if (ready && !shuttingDown) handler();
-  }
-}
-
-bool QVMPropertiesDialog::OnDoubtTimer(UINT_PTR timerId) {
-  if (timerId != kDoubtTimer) return false;
-  // In line behind what the service has sent, which may settle it.
-  uiMailbox.Post([this] {
-    if (!heldHandlers.empty()) actionQueue.EndDoubts();
-    RunHeldHandlers();
-  });
-  return true;
 }
 
 void QVMPropertiesDialog::NotifyActionsCompleted(const ActionContext& context) {

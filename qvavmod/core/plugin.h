@@ -24,6 +24,7 @@
 #include "qvavmod/core/action_context.h"
 #include "qvavmod/core/action_queue.h"
 #include "qvavmod/core/detection_index.h"
+#include "qvavmod/core/held_handlers.h"
 #include "qvavmod/core/policy_oid_mapper.h"
 #include "qvavmod/core/policy_table.h"
 #include "qvavmod/core/scan_request.h"
@@ -473,15 +474,12 @@ class QVMPropertiesDialog : public CPropertySheet {
   [[nodiscard]] static std::optional<ScanTargetBuffer> SelectedTargetsBuffer(
       const ActionContext& context);
 
-  // For a message that names no object. True when it is not yet known whose task this is: `handler`
-  // then runs once that is settled.
-  bool HoldWhileInDoubt(uint32_t taskId, Mailbox::Task handler);
-  void RunHeldHandlers();
-  bool OnDoubtTimer(UINT_PTR timerId);
+  bool OnDoubtTimer(UINT_PTR timerId) { return heldHandlers.OnTimer(timerId); }
   const ActionRequest* AnnounceAction(uint32_t taskId, std::optional<uint32_t> pageTaskId);
 
   ActionQueue actionQueue;
-  std::vector<Mailbox::Task> heldHandlers;
+  HeldHandlers heldHandlers{actionQueue, *this, uiMailbox,
+                            [this] { return ready && !shuttingDown; }};
 
   // The alert and the restart prompt.
 

@@ -47,7 +47,7 @@ void QVMPropertiesDialog::MarkItemsBusy(CQAVStatisticsODSPage& page, const Actio
 }
 
 QvmaStatus QVMPropertiesDialog::OnScanFinishedMsg(const ScanFinishedRecord& record) {
-  if (HoldWhileInDoubt(record.taskId, [this, record] { OnScanFinishedMsg(record); })) {
+  if (heldHandlers.HoldWhileInDoubt(record.taskId, [this, record] { OnScanFinishedMsg(record); })) {
     return QVMA_OK;
   }
   CQAVStatisticsODSPage* page = FindScanPage(record.taskId, false);
@@ -60,7 +60,8 @@ QvmaStatus QVMPropertiesDialog::OnScanFinishedMsg(const ScanFinishedRecord& reco
 }
 
 QvmaStatus QVMPropertiesDialog::OnScanStatusMsg(const ScanStatisticsRecord& record) {
-  if (HoldWhileInDoubt(record.taskId, [this, record] { OnScanStatusMsg(record); })) return QVMA_OK;
+  if (heldHandlers.HoldWhileInDoubt(record.taskId, [this, record] { OnScanStatusMsg(record); }))
+    return QVMA_OK;
   CQAVStatisticsODSPage* page = FindScanPage(record.taskId, false);
   if (page != nullptr && page->IsActionTaskRunning()) {
     page->OnStatistics(&record);

@@ -1,0 +1,34 @@
+// The handlers of scan messages that name no object, held back while it is not known whose task
+// sent them: an item-action task may yet turn out to be that of an earlier request. They run once
+// an announcement or a report settles it, or when the doubt timer of the sheet's window ends the
+// doubts. It belongs to the UI thread.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <vector>
+
+#include "framework/mailbox.h"
+#include "framework/window.h"
+#include "qvavmod/core/action_queue.h"
+
+class HeldHandlers {
+ public:
+  // `mayRun` says whether a handler that is let go still runs; if not, it is dropped.
+  HeldHandlers(ActionQueue& actions, const Window& timerWindow, Mailbox& uiMailbox,
+               std::function<bool()> mayRun);
+
+  // True when it is not yet known whose task this is: `handler` then runs once that is settled.
+  bool HoldWhileInDoubt(uint32_t taskId, Mailbox::Task handler);
+  // Lets all go; those that are still in doubt hold themselves again.
+  void RunAll();
+  // For the timer window's timers; false for one that is not the doubt timer.
+  bool OnTimer(UINT_PTR timerId);
+
+ private:
+  ActionQueue& actions;
+  const Window& timerWindow;
+  Mailbox& uiMailbox;
+  const std::function<bool()> mayRun;
+  std::vector<Mailbox::Task> held;
+};
