@@ -417,8 +417,6 @@ class QVMPropertiesDialog : public CPropertySheet {
   LRESULT OnScanPathCommand(WPARAM unused, LPARAM address);
   // Any thread. Asks whether scanning can start; the UI thread then runs the order or says why not.
   void StartScan(const ScanOrder& order);
-  void QueueCommandJob(std::function<void()> job);
-  void RunCommandJobs();
   [[nodiscard]] std::optional<Text> FindScanObstacle();
   void RunScan(const ScanOrder& order);
   void RunHardDisks(const ScanOrder& order);
@@ -434,10 +432,8 @@ class QVMPropertiesDialog : public CPropertySheet {
 
   std::list<ScanOrder> postedPathOrders;
   CBrowseForFolder* folderBrowser = nullptr;  // While it is open.
-  CCriticalSection commandLock;               // Guards the next two.
-  std::deque<std::function<void()>> commandJobs;
-  bool commandThreadBusy = false;
-  WorkerThread commandThread;
+  // Its thread is started by the first and ends with the last; shut-down drops those that wait.
+  SerialJobQueue commandJobs{SerialJobQueue::Mode::kOnDemand, [this] { return !shuttingDown; }};
 
   // Their requests (scan_senders.cpp). UI thread. Without a caller they go under our own identity.
 

@@ -56,7 +56,7 @@ LRESULT QVMPropertiesDialog::OnApplyAndFreeTarget() {
 void QVMPropertiesDialog::OnScanCommand(const ScanCommand& command) {
   const ScanCommandTable::Row* const row = ScanCommandTable::OfType(command.type);
   if (row == nullptr) return;
-  QueueCommandJob([this, buttonId = row->buttonId, command] {
+  commandJobs.Queue([this, buttonId = row->buttonId, command] {
     if (!CanUserChangeSettings() || !PingService()) return;
     ScanOrder order{buttonId, CheckCaller({command.callerProcessId, command.callerToken})};
     if (command.type != ScanCommand::kPathType) {
@@ -85,29 +85,8 @@ LRESULT QVMPropertiesDialog::OnScanPathCommand(WPARAM /*unused*/, LPARAM address
   return 1;
 }
 
-void QVMPropertiesDialog::QueueCommandJob(std::function<void()> job) {
-  const ScopedLock guard(commandLock);
-  commandJobs.push_back(std::move(job));
-  if (!commandThreadBusy) commandThreadBusy = commandThread.Start([this] { RunCommandJobs(); });
-  if (!commandThreadBusy) commandJobs.clear();
-}
-
-void QVMPropertiesDialog::RunCommandJobs() {
-  for (;;) {
-    std::function<void()> job;
-    {
-      const ScopedLock guard(commandLock);
-      commandThreadBusy = !commandJobs.empty() && !shuttingDown;
-      if (!commandThreadBusy) return;
-      job = std::move(commandJobs.front());
-      commandJobs.pop_front();
-    }
-    RunGuarded(job);
-  }
-}
-
 void QVMPropertiesDialog::StartScan(const ScanOrder& order) {
-  QueueCommandJob([this, order] {
+  commandJobs.Queue([this, order] {
     if (ScanCommandTable::OfButton(order.buttonId).right == CommandRight::RootkitScanner &&
         !MayScanForRootkits()) {
       return;

@@ -45,7 +45,7 @@ bool QVMPropertiesDialog::Shutdown() {
 
 // Every thread of the module but those of start-up, the policy worker, the pump and the UI.
 std::vector<WorkerThread*> QVMPropertiesDialog::GetDialogThreads() {
-  std::vector<WorkerThread*> threads{&commandThread, &alertThread, &questionThread};
+  std::vector<WorkerThread*> threads{&commandJobs.GetThread(), &alertThread, &questionThread};
   if (hasUpdatesPage) std::ranges::copy(updatesPage->GetThreads(), std::back_inserter(threads));
   return threads;
 }
