@@ -1,7 +1,7 @@
 #include <doctest/doctest.h>
 
 #include "framework/format.h"
-#include "qvavmod/gui/xml_document.h"
+#include "qvavmod/system/xml_document.h"
 #include "tests/support/ratio.h"
 
 namespace {

@@ -7,10 +7,10 @@
 
 #include "framework/diagnostics.h"
 #include "framework/multibyte.h"
-#include "qvavmod/application.h"
+#include "qvavmod/core/application.h"
 #include "qvavmod/core/plugin.h"
 #include "qvavmod/core/product_title.h"
-#include "qvavmod/texts.h"
+#include "qvavmod/resources/texts.h"
 #include "sdk/qvmpi.h"
 
 namespace {

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "framework/win32.h"
-#include "qvavmod/scanwizard/detected_item_list.h"
+#include "qvavmod/items/detected_item_list.h"
 
 struct RequestedItem {
   ItemId id = kNoItem;  // Of the page's copy, when it has one.

@@ -5,12 +5,12 @@
 #include "qvavmod/bus/bus_message.h"
 #include "qvavmod/bus/messages.h"
 #include "qvavmod/bus/user_session_client.h"
-#include "qvavmod/core/installation.h"
 #include "qvavmod/core/plugin.h"
 #include "qvavmod/core/scan_command_table.h"
-#include "qvavmod/gui/platform.h"
 #include "qvavmod/resources/resource_ids.h"
-#include "qvavmod/texts.h"
+#include "qvavmod/resources/texts.h"
+#include "qvavmod/system/installation.h"
+#include "qvavmod/system/platform.h"
 
 namespace {
 

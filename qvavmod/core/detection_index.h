@@ -5,7 +5,7 @@
 
 #include <unordered_map>
 
-#include "qvavmod/scanwizard/detected_item_list.h"
+#include "qvavmod/items/detected_item_list.h"
 
 class DetectionIndex {
  public:

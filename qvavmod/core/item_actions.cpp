@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <utility>
 
-#include "qvavmod/application.h"
+#include "qvavmod/core/application.h"
 #include "qvavmod/core/plugin.h"
 #include "qvavmod/scanwizard/scan_page.h"
 #include "sdk/qvmpi.h"

@@ -3,15 +3,15 @@
 #include <utility>
 
 #include "framework/library.h"
-#include "qvavmod/application.h"
 #include "qvavmod/bus/messages.h"
+#include "qvavmod/core/application.h"
 #include "qvavmod/core/plugin_bus_module.h"
 #include "qvavmod/core/property_dialog_thread.h"
 #include "qvavmod/core/scan_command_table.h"
 #include "qvavmod/dialogs/updates_page.h"
-#include "qvavmod/gui/platform.h"
 #include "qvavmod/resources/resource_ids.h"
-#include "qvavmod/texts.h"
+#include "qvavmod/resources/texts.h"
+#include "qvavmod/system/platform.h"
 
 namespace {
 

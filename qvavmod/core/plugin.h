@@ -28,8 +28,8 @@
 #include "qvavmod/core/policy_oid_mapper.h"
 #include "qvavmod/core/policy_table.h"
 #include "qvavmod/core/scan_request.h"
+#include "qvavmod/items/detected_item.h"
 #include "qvavmod/resources/text_ids.h"
-#include "qvavmod/scanwizard/detected_item.h"
 #include "sdk/qvma32.h"
 
 class CBrowseForFolder;

@@ -11,7 +11,7 @@
 #include "qvavmod/bus/record_reader.h"
 #include "qvavmod/core/plugin.h"
 #include "qvavmod/dialogs/update_rules.h"
-#include "qvavmod/gui/platform.h"
+#include "qvavmod/system/platform.h"
 
 namespace {
 

@@ -7,9 +7,9 @@
 #include "qvavmod/bus/messages.h"
 #include "qvavmod/bus/qvpm_client.h"
 #include "qvavmod/core/policy_values.h"
-#include "qvavmod/gui/platform.h"
-#include "qvavmod/gui/registry.h"
-#include "qvavmod/gui/registry_keys.h"
+#include "qvavmod/system/platform.h"
+#include "qvavmod/system/registry.h"
+#include "qvavmod/system/registry_keys.h"
 
 namespace {
 

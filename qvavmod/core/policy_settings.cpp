@@ -3,13 +3,13 @@
 #include <initializer_list>
 #include <utility>
 
-#include "qvavmod/application.h"
 #include "qvavmod/bus/qvpm_client.h"
+#include "qvavmod/core/application.h"
 #include "qvavmod/core/plugin.h"
 #include "qvavmod/core/policy_values.h"
-#include "qvavmod/gui/platform.h"
-#include "qvavmod/gui/user_rights.h"
 #include "qvavmod/scanwizard/scan_page.h"
+#include "qvavmod/system/platform.h"
+#include "qvavmod/system/user_rights.h"
 
 namespace {
 

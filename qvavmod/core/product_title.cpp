@@ -1,8 +1,8 @@
 #include "qvavmod/core/product_title.h"
 
-#include "qvavmod/gui/registry.h"
-#include "qvavmod/gui/registry_keys.h"
-#include "qvavmod/texts.h"
+#include "qvavmod/resources/texts.h"
+#include "qvavmod/system/registry.h"
+#include "qvavmod/system/registry_keys.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
 #include "qvavmod/core/property_dialog_thread.h"
 
 #include "framework/diagnostics.h"
-#include "qvavmod/application.h"
+#include "qvavmod/core/application.h"
 #include "qvavmod/core/plugin.h"
 
 namespace {

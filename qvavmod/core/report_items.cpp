@@ -2,7 +2,7 @@
 
 #include <array>
 
-#include "qvavmod/core/verify_path.h"
+#include "qvavmod/system/verify_path.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 #include <cstdint>
 
 #include "qvavmod/bus/scan_records.h"
-#include "qvavmod/scanwizard/detected_item.h"
+#include "qvavmod/items/detected_item.h"
 
 // A path with a "?" in it is looked up on disk. Only a report that came in a scan's own message
 // makes its task the item's finding task.

@@ -9,13 +9,13 @@
 #include "framework/scope_guard.h"
 #include "qvavmod/core/plugin.h"
 #include "qvavmod/core/scan_command_table.h"
-#include "qvavmod/core/verify_path.h"
 #include "qvavmod/gui/browse_for_folder.h"
-#include "qvavmod/gui/drive_paths.h"
 #include "qvavmod/gui/message_box.h"
-#include "qvavmod/gui/platform.h"
 #include "qvavmod/resources/resource_ids.h"
-#include "qvavmod/texts.h"
+#include "qvavmod/resources/texts.h"
+#include "qvavmod/system/drive_paths.h"
+#include "qvavmod/system/platform.h"
+#include "qvavmod/system/verify_path.h"
 
 namespace {
 

@@ -5,8 +5,8 @@
 
 #include "framework/library.h"
 #include "qvavmod/core/plugin.h"
-#include "qvavmod/gui/product_mutex.h"
 #include "qvavmod/scanwizard/scan_page.h"
+#include "qvavmod/system/product_mutex.h"
 
 namespace {
 

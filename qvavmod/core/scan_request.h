@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "framework/cstring.h"
-#include "qvavmod/scanwizard/detected_item.h"
+#include "qvavmod/items/detected_item.h"
 
 // For whom the service scans. The token is a handle in that process.
 struct CallerIdentity {

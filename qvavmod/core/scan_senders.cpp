@@ -5,8 +5,8 @@
 #include "qvavmod/bus/messages.h"
 #include "qvavmod/core/plugin.h"
 #include "qvavmod/core/plugin_bus_module.h"
-#include "qvavmod/gui/drive_paths.h"
 #include "qvavmod/scanwizard/scan_page.h"
+#include "qvavmod/system/drive_paths.h"
 
 namespace {
 

@@ -4,13 +4,13 @@
 #include <algorithm>
 #include <iterator>
 
-#include "qvavmod/application.h"
 #include "qvavmod/bus/messages.h"
+#include "qvavmod/core/application.h"
 #include "qvavmod/core/plugin.h"
 #include "qvavmod/core/plugin_bus_module.h"
 #include "qvavmod/core/property_dialog_thread.h"
 #include "qvavmod/dialogs/updates_page.h"
-#include "qvavmod/gui/platform.h"
+#include "qvavmod/system/platform.h"
 
 namespace {
 

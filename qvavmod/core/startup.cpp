@@ -1,12 +1,12 @@
 // Start-up, on a thread of its own. A step that fails ends it silently, and so does a request to
 // stop; shut-down releases whatever had been made by then.
 
-#include "qvavmod/application.h"
 #include "qvavmod/bus/messages.h"
 #include "qvavmod/bus/qvpm_client.h"
+#include "qvavmod/core/application.h"
 #include "qvavmod/core/plugin.h"
 #include "qvavmod/core/plugin_bus_module.h"
-#include "qvavmod/gui/platform.h"
+#include "qvavmod/system/platform.h"
 
 namespace {
 

@@ -3,9 +3,9 @@
 #include "framework/multibyte.h"
 #include "qvavmod/core/plugin.h"
 #include "qvavmod/core/product_title.h"
-#include "qvavmod/gui/registry.h"
-#include "qvavmod/gui/registry_keys.h"
-#include "qvavmod/texts.h"
+#include "qvavmod/resources/texts.h"
+#include "qvavmod/system/registry.h"
+#include "qvavmod/system/registry_keys.h"
 
 namespace {
 

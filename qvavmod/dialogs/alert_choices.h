@@ -6,8 +6,8 @@
 #include <optional>
 #include <vector>
 
+#include "qvavmod/items/detected_item.h"
 #include "qvavmod/resources/text_ids.h"
-#include "qvavmod/scanwizard/detected_item.h"
 
 // The alert's radio buttons. What the first and the third do depends on the type of the item.
 enum class AlertRadio { First, Second, Third, Fourth };

@@ -1,7 +1,7 @@
 #include "qvavmod/dialogs/alert_results.h"
 
-#include "qvavmod/scanwizard/failure_reasons.h"
-#include "qvavmod/texts.h"
+#include "qvavmod/items/failure_reasons.h"
+#include "qvavmod/resources/texts.h"
 
 namespace {
 

@@ -4,8 +4,8 @@
 #include <vector>
 
 #include "framework/win32.h"
+#include "qvavmod/items/detected_item.h"
 #include "qvavmod/resources/text_ids.h"
-#include "qvavmod/scanwizard/detected_item.h"
 
 struct AlertResult {
   std::vector<Text> sentences;

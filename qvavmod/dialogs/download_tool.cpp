@@ -7,12 +7,12 @@
 #include "framework/multibyte.h"
 #include "framework/path.h"
 #include "framework/worker_thread.h"
-#include "qvavmod/core/file_tests.h"
-#include "qvavmod/gui/platform.h"
-#include "qvavmod/gui/registry.h"
-#include "qvavmod/gui/registry_keys.h"
-#include "qvavmod/gui/shell.h"
-#include "qvavmod/texts.h"
+#include "qvavmod/resources/texts.h"
+#include "qvavmod/system/file_tests.h"
+#include "qvavmod/system/platform.h"
+#include "qvavmod/system/registry.h"
+#include "qvavmod/system/registry_keys.h"
+#include "qvavmod/system/shell.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 
 #include "framework/cstring.h"
 #include "qvavmod/dialogs/update_rules.h"
-#include "qvavmod/gui/product_mutex.h"
+#include "qvavmod/system/product_mutex.h"
 
 // For whatever keeps the tool's path or command line from being made.
 constexpr UpdateResult kToolMissing{UpdateCode::ToolNotStarted, ERROR_FILE_NOT_FOUND};

@@ -5,9 +5,9 @@
 
 #include "framework/format.h"
 #include "qvavmod/dialogs/updates_page.h"
-#include "qvavmod/gui/shell.h"
 #include "qvavmod/gui/window_placement.h"
 #include "qvavmod/resources/resource_ids.h"
+#include "qvavmod/system/shell.h"
 
 namespace {
 

@@ -2,13 +2,13 @@
 
 #include <utility>
 
-#include "qvavmod/core/help.h"
 #include "qvavmod/dialogs/update_rules.h"
 #include "qvavmod/gui/dialog_look.h"
 #include "qvavmod/gui/theme.h"
 #include "qvavmod/gui/window_placement.h"
 #include "qvavmod/resources/resource_ids.h"
-#include "qvavmod/texts.h"
+#include "qvavmod/resources/texts.h"
+#include "qvavmod/system/help.h"
 
 namespace {
 

@@ -3,9 +3,9 @@
 #include "framework/handles.h"
 #include "qvavmod/core/plugin.h"
 #include "qvavmod/gui/dialog_look.h"
-#include "qvavmod/gui/platform.h"
 #include "qvavmod/resources/resource_ids.h"
-#include "qvavmod/texts.h"
+#include "qvavmod/resources/texts.h"
+#include "qvavmod/system/platform.h"
 
 CQAVRestartDialog::CQAVRestartDialog(QVMPropertiesDialog& plugin, const Window& sheet)
     : CDialog(IDD_RESTART, sheet), owner(plugin) {}

@@ -4,14 +4,14 @@
 
 #include "framework/diagnostics.h"
 #include "qvavmod/bus/messages.h"
-#include "qvavmod/core/installation.h"
 #include "qvavmod/core/plugin.h"
 #include "qvavmod/core/plugin_bus_module.h"
 #include "qvavmod/dialogs/download_tool.h"
 #include "qvavmod/dialogs/updates_page.h"
 #include "qvavmod/gui/message_box.h"
-#include "qvavmod/gui/shell.h"
-#include "qvavmod/gui/web_addresses.h"
+#include "qvavmod/system/installation.h"
+#include "qvavmod/system/shell.h"
+#include "qvavmod/system/web_addresses.h"
 
 namespace {
 

@@ -9,9 +9,9 @@
 #include "qvavmod/dialogs/download_tool.h"
 #include "qvavmod/dialogs/reminder_dialog.h"
 #include "qvavmod/dialogs/updates_page.h"
-#include "qvavmod/gui/registry.h"
-#include "qvavmod/gui/registry_keys.h"
 #include "qvavmod/resources/resource_ids.h"
+#include "qvavmod/system/registry.h"
+#include "qvavmod/system/registry_keys.h"
 
 namespace {
 

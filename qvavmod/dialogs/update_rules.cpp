@@ -4,7 +4,7 @@
 #include <cstdlib>
 #include <utility>
 
-#include "qvavmod/texts.h"
+#include "qvavmod/resources/texts.h"
 
 namespace {
 

@@ -5,12 +5,12 @@
 
 #include "framework/library.h"
 #include "framework/scope_guard.h"
-#include "qvavmod/application.h"
+#include "qvavmod/core/application.h"
 #include "qvavmod/core/plugin.h"
 #include "qvavmod/core/policy_values.h"
 #include "qvavmod/gui/dialog_look.h"
 #include "qvavmod/resources/resource_ids.h"
-#include "qvavmod/texts.h"
+#include "qvavmod/resources/texts.h"
 
 namespace {
 

@@ -1,8 +1,8 @@
 #include "qvavmod/gui/bitmap_static.h"
 
 #include "qvavmod/gui/cursors.h"
-#include "qvavmod/gui/shell.h"
 #include "qvavmod/gui/theme.h"
+#include "qvavmod/system/shell.h"
 
 namespace {
 

@@ -10,7 +10,7 @@
 #include "framework/library.h"
 #include "framework/multibyte.h"
 #include "framework/worker_thread.h"
-#include "qvavmod/gui/shell.h"
+#include "qvavmod/system/shell.h"
 
 namespace {
 

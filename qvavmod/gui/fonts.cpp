@@ -5,7 +5,7 @@
 #include "framework/gdi.h"
 #include "framework/library.h"
 #include "framework/multibyte.h"
-#include "qvavmod/texts.h"
+#include "qvavmod/resources/texts.h"
 
 namespace {
 

@@ -5,8 +5,8 @@
 #include "qvavmod/gui/backdrop.h"
 #include "qvavmod/gui/cursors.h"
 #include "qvavmod/gui/dialog_look.h"
-#include "qvavmod/gui/shell.h"
 #include "qvavmod/gui/theme.h"
+#include "qvavmod/system/shell.h"
 
 namespace {
 

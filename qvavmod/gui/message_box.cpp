@@ -9,9 +9,9 @@
 #include "qvavmod/gui/resource_handler.h"
 #include "qvavmod/gui/text_fit.h"
 #include "qvavmod/gui/theme.h"
-#include "qvavmod/gui/web_addresses.h"
 #include "qvavmod/resources/resource_ids.h"
-#include "qvavmod/texts.h"
+#include "qvavmod/resources/texts.h"
+#include "qvavmod/system/web_addresses.h"
 
 namespace {
 

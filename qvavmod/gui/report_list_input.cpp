@@ -5,7 +5,7 @@
 #include "framework/multibyte.h"
 #include "qvavmod/gui/cursors.h"
 #include "qvavmod/gui/report_list_ctrl.h"
-#include "qvavmod/gui/shell.h"
+#include "qvavmod/system/shell.h"
 
 namespace {
 

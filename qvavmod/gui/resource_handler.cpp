@@ -7,10 +7,10 @@
 #include "framework/dialog.h"
 #include "framework/library.h"
 #include "framework/path.h"
-#include "qvavmod/gui/localisation_loader.h"
-#include "qvavmod/gui/product_info.h"
-#include "qvavmod/gui/registry.h"
-#include "qvavmod/gui/registry_keys.h"
+#include "qvavmod/system/localisation_loader.h"
+#include "qvavmod/system/product_info.h"
+#include "qvavmod/system/registry.h"
+#include "qvavmod/system/registry_keys.h"
 
 namespace {
 

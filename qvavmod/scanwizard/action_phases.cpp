@@ -6,7 +6,7 @@
 #include "qvavmod/core/plugin.h"
 #include "qvavmod/gui/dialog_look.h"
 #include "qvavmod/resources/resource_ids.h"
-#include "qvavmod/texts.h"
+#include "qvavmod/resources/texts.h"
 
 void CQAVStatisticsODSPage::StartListPhase() {
   ApplyList();

@@ -5,8 +5,8 @@
 #include <optional>
 #include <span>
 
+#include "qvavmod/items/detected_item.h"
 #include "qvavmod/resources/text_ids.h"
-#include "qvavmod/scanwizard/detected_item.h"
 
 // An action button and its entry in the item menu. They are named for the virus step: in other
 // steps some of them stand for another action.

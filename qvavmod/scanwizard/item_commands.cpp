@@ -5,13 +5,13 @@
 #include <vector>
 
 #include "framework/library.h"
-#include "qvavmod/core/installation.h"
 #include "qvavmod/core/plugin.h"
-#include "qvavmod/dialogs/infection_properties_dialog.h"
 #include "qvavmod/gui/access_keys.h"
 #include "qvavmod/gui/message_box.h"
 #include "qvavmod/resources/resource_ids.h"
-#include "qvavmod/texts.h"
+#include "qvavmod/resources/texts.h"
+#include "qvavmod/scanwizard/infection_properties_dialog.h"
+#include "qvavmod/system/installation.h"
 
 namespace {
 

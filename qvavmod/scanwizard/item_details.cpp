@@ -1,12 +1,12 @@
 #include "qvavmod/scanwizard/item_details.h"
 
-#include "qvavmod/dialogs/malware_types.h"
 #include "qvavmod/gui/shell_paths.h"
-#include "qvavmod/scanwizard/failure_reasons.h"
+#include "qvavmod/items/failure_reasons.h"
+#include "qvavmod/items/malware_types.h"
+#include "qvavmod/resources/texts.h"
 #include "qvavmod/scanwizard/item_choices.h"
 #include "qvavmod/scanwizard/item_results.h"
 #include "qvavmod/scanwizard/wizard_walk.h"
-#include "qvavmod/texts.h"
 
 namespace {
 

@@ -3,7 +3,7 @@
 #pragma once
 
 #include "framework/cstring.h"
-#include "qvavmod/scanwizard/detected_item.h"
+#include "qvavmod/items/detected_item.h"
 #include "qvavmod/scanwizard/wizard_step.h"
 
 // The score text of a spyware-type item that has no score.

@@ -4,8 +4,8 @@
 
 #include <cstdint>
 
+#include "qvavmod/items/detected_item_list.h"
 #include "qvavmod/resources/text_ids.h"
-#include "qvavmod/scanwizard/detected_item_list.h"
 
 // In the order of the bitmap.
 enum class RowImage { Success, Neutral, Failure };

@@ -2,11 +2,11 @@
 
 #include <utility>
 
-#include "qvavmod/dialogs/malware_types.h"
-#include "qvavmod/gui/shell.h"
-#include "qvavmod/gui/web_addresses.h"
+#include "qvavmod/items/malware_types.h"
+#include "qvavmod/resources/texts.h"
 #include "qvavmod/scanwizard/wizard_walk.h"
-#include "qvavmod/texts.h"
+#include "qvavmod/system/shell.h"
+#include "qvavmod/system/web_addresses.h"
 
 namespace {
 

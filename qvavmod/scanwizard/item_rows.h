@@ -7,7 +7,7 @@
 
 #include "framework/cstring.h"
 #include "qvavmod/gui/shell_paths.h"
-#include "qvavmod/scanwizard/detected_item.h"
+#include "qvavmod/items/detected_item.h"
 #include "qvavmod/scanwizard/wizard_step.h"
 
 struct ItemColumn {

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <initializer_list>
 
-#include "qvavmod/scanwizard/detected_item_list.h"
+#include "qvavmod/items/detected_item_list.h"
 
 namespace {
 

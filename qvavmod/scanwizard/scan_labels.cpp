@@ -5,10 +5,10 @@
 #include "qvavmod/core/plugin.h"
 #include "qvavmod/gui/access_keys.h"
 #include "qvavmod/gui/dialog_look.h"
-#include "qvavmod/gui/drive_paths.h"
 #include "qvavmod/gui/text_fit.h"
 #include "qvavmod/resources/resource_ids.h"
-#include "qvavmod/texts.h"
+#include "qvavmod/resources/texts.h"
+#include "qvavmod/system/drive_paths.h"
 
 namespace {
 

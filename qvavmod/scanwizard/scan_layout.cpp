@@ -1,6 +1,6 @@
 #include "qvavmod/scanwizard/scan_layout.h"
 
-#include "qvavmod/scanwizard/detected_item.h"
+#include "qvavmod/items/detected_item.h"
 
 namespace {
 

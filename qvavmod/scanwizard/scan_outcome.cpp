@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "qvavmod/scanwizard/detected_item_list.h"
+#include "qvavmod/items/detected_item_list.h"
 
 namespace {
 

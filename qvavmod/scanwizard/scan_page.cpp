@@ -3,11 +3,11 @@
 #include <algorithm>
 #include <utility>
 
-#include "qvavmod/application.h"
-#include "qvavmod/core/help.h"
+#include "qvavmod/core/application.h"
 #include "qvavmod/core/plugin.h"
 #include "qvavmod/gui/fonts.h"
 #include "qvavmod/resources/resource_ids.h"
+#include "qvavmod/system/help.h"
 
 namespace {
 

@@ -3,11 +3,11 @@
 #include <utility>
 
 #include "framework/multibyte.h"
-#include "qvavmod/core/installation.h"
 #include "qvavmod/core/plugin.h"
-#include "qvavmod/gui/platform.h"
 #include "qvavmod/resources/resource_ids.h"
-#include "qvavmod/texts.h"
+#include "qvavmod/resources/texts.h"
+#include "qvavmod/system/installation.h"
+#include "qvavmod/system/platform.h"
 
 namespace {
 

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "qvavmod/texts.h"
+#include "qvavmod/resources/texts.h"
 
 namespace {
 

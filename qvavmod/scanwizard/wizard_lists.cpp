@@ -5,8 +5,8 @@
 #include "qvavmod/gui/bitmap_static.h"
 #include "qvavmod/gui/font_scale.h"
 #include "qvavmod/resources/resource_ids.h"
+#include "qvavmod/resources/texts.h"
 #include "qvavmod/scanwizard/item_rows.h"
-#include "qvavmod/texts.h"
 
 namespace {
 

@@ -2,7 +2,7 @@
 
 #include "qvavmod/gui/font_scale.h"
 #include "qvavmod/resources/resource_ids.h"
-#include "qvavmod/texts.h"
+#include "qvavmod/resources/texts.h"
 
 namespace {
 

@@ -3,8 +3,8 @@
 
 #include <span>
 
+#include "qvavmod/items/detected_item.h"
 #include "qvavmod/resources/text_ids.h"
-#include "qvavmod/scanwizard/detected_item.h"
 #include "qvavmod/scanwizard/wizard_step.h"
 
 // What a scan has left for the wizard.

@@ -4,10 +4,10 @@
 
 #include <doctest/doctest.h>
 
-#include "qvavmod/application.h"
 #include "qvavmod/bus/qvpm_client.h"
+#include "qvavmod/core/application.h"
 #include "qvavmod/gui/resource_handler.h"
-#include "qvavmod/texts.h"
+#include "qvavmod/resources/texts.h"
 #include "standins/services/installation.h"
 #include "standins/services/policy_manager.h"
 #include "tests/bus/bus_fixture.h"

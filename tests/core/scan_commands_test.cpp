@@ -5,7 +5,7 @@
 #include "framework/multibyte.h"
 #include "qvavmod/core/scan_request.h"
 #include "qvavmod/resources/resource_ids.h"
-#include "qvavmod/texts.h"
+#include "qvavmod/resources/texts.h"
 #include "tests/support/controls.h"
 #include "tests/support/english_texts.h"
 #include "tests/support/folder_browser.h"

@@ -7,8 +7,8 @@
 
 #include "framework/gdi.h"
 #include "framework/window.h"
-#include "qvavmod/dialogs/infection_properties_dialog.h"
-#include "qvavmod/texts.h"
+#include "qvavmod/resources/texts.h"
+#include "qvavmod/scanwizard/infection_properties_dialog.h"
 #include "tests/support/alerts.h"
 #include "tests/support/english_texts.h"
 #include "tests/support/import_patch.h"

@@ -5,7 +5,7 @@
 #include "framework/path.h"
 #include "qvavmod/dialogs/download_tool.h"
 #include "qvavmod/resources/resource_ids.h"
-#include "qvavmod/texts.h"
+#include "qvavmod/resources/texts.h"
 #include "tests/support/controls.h"
 #include "tests/support/english_texts.h"
 #include "tests/support/shell_spy.h"

@@ -6,7 +6,7 @@
 #include "qvavmod/dialogs/download_tool.h"
 #include "qvavmod/dialogs/updates_page.h"
 #include "qvavmod/resources/resource_ids.h"
-#include "qvavmod/texts.h"
+#include "qvavmod/resources/texts.h"
 #include "tests/support/controls.h"
 #include "tests/support/english_texts.h"
 #include "tests/support/import_patch.h"

@@ -6,7 +6,7 @@
 
 #include "qvavmod/core/policy_values.h"
 #include "qvavmod/dialogs/download_tool.h"
-#include "qvavmod/texts.h"
+#include "qvavmod/resources/texts.h"
 #include "tests/support/english_texts.h"
 #include "tests/support/printing.h"
 

@@ -5,7 +5,7 @@
 #include <doctest/doctest.h>
 
 #include "qvavmod/resources/resource_ids.h"
-#include "qvavmod/texts.h"
+#include "qvavmod/resources/texts.h"
 #include "tests/support/controls.h"
 #include "tests/support/english_texts.h"
 #include "tests/support/input.h"

@@ -5,8 +5,8 @@
 #include <functional>
 #include <optional>
 
-#include "qvavmod/gui/web_addresses.h"
 #include "qvavmod/resources/resource_ids.h"
+#include "qvavmod/system/web_addresses.h"
 #include "tests/support/controls.h"
 #include "tests/support/english_texts.h"
 #include "tests/support/input.h"

@@ -5,8 +5,8 @@
 #include <doctest/doctest.h>
 
 #include "framework/dialog.h"
-#include "qvavmod/gui/localisation_loader.h"
 #include "qvavmod/resources/resource_ids.h"
+#include "qvavmod/system/localisation_loader.h"
 #include "tests/support/import_patch.h"
 #include "tests/support/leaks.h"
 #include "tests/support/printing.h"

@@ -2,7 +2,7 @@
 
 #include <doctest/doctest.h>
 
-#include "qvavmod/texts.h"
+#include "qvavmod/resources/texts.h"
 #include "tests/support/detected_items.h"
 #include "tests/support/english_texts.h"
 #include "tests/support/printing.h"

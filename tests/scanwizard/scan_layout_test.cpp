@@ -3,7 +3,7 @@
 #include <optional>
 #include <vector>
 
-#include "qvavmod/scanwizard/detected_item.h"
+#include "qvavmod/items/detected_item.h"
 #include "qvavmod/scanwizard/scan_layout.h"
 #include "tests/support/printing.h"
 

@@ -1,7 +1,7 @@
 #include <vector>
 
 #include "qvavmod/gui/text_fit.h"
-#include "qvavmod/scanwizard/detected_item_list.h"
+#include "qvavmod/items/detected_item_list.h"
 #include "qvavmod/scanwizard/scan_counters.h"
 #include "qvavmod/scanwizard/scan_outcome.h"
 #include "qvavmod/scanwizard/step_panel.h"

@@ -4,7 +4,7 @@
 #include <algorithm>
 #include <string_view>
 
-#include "qvavmod/scanwizard/detected_item.h"
+#include "qvavmod/items/detected_item.h"
 
 namespace test {
 

@@ -3,7 +3,7 @@
 #include <doctest/doctest.h>
 
 #include "framework/path.h"
-#include "qvavmod/application.h"
+#include "qvavmod/core/application.h"
 
 namespace test {
 namespace {

@@ -4,7 +4,7 @@
 
 #include <doctest/doctest.h>
 
-#include "qvavmod/application.h"
+#include "qvavmod/core/application.h"
 #include "qvavmod/core/plugin.h"
 #include "tests/support/product.h"
 #include "tests/support/wait.h"

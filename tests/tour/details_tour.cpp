@@ -1,7 +1,7 @@
 #include <doctest/doctest.h>
 
-#include "qvavmod/dialogs/infection_properties_dialog.h"
-#include "qvavmod/texts.h"
+#include "qvavmod/resources/texts.h"
+#include "qvavmod/scanwizard/infection_properties_dialog.h"
 #include "tests/support/english_texts.h"
 #include "tests/support/product.h"
 #include "tests/support/sample_details.h"

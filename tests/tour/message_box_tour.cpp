@@ -2,7 +2,7 @@
 
 #include "qvavmod/gui/message_box.h"
 #include "qvavmod/resources/resource_ids.h"
-#include "qvavmod/texts.h"
+#include "qvavmod/resources/texts.h"
 #include "tests/support/english_texts.h"
 #include "tests/support/input.h"
 #include "tests/support/screen.h"
