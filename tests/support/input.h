@@ -14,7 +14,13 @@ enum class MouseButton { Left, Right };
 
 // Makes the top-level window of `window` the one that gets the keys; false when it does not become
 // that. Wine may take the activation away when a program starts, so call it again after one has.
+// It returns once the window's thread has also heard of the focus from the display, so that held
+// keys stay held.
 [[nodiscard]] bool Activate(HWND window);
+
+// Returns when the thread of `window` has handled all that the display had sent it; false when it
+// does not, as when the window has gone.
+[[nodiscard]] bool CatchUpWithDisplay(HWND window);
 
 void MoveMouse(HWND window, POINT point);
 void ClickMouse(HWND window, POINT point, MouseButton button = MouseButton::Left);
