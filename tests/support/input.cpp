@@ -59,7 +59,8 @@ POINT CentreOf(const RECT& rect) {
 // later still, and a modifier that is held when the thread hears of it is let go.
 bool Activate(HWND window) {
   const HWND top = GetAncestor(window, GA_ROOT);
-  const DWORD thread = GetWindowThreadProcessId(top, nullptr);
+  DWORD process = 0;
+  const DWORD thread = GetWindowThreadProcessId(top, &process);
   const bool active = WaitUntil([top, thread] {
     GUITHREADINFO info{};
     info.cbSize = sizeof info;
@@ -69,7 +70,8 @@ bool Activate(HWND window) {
     SetForegroundWindow(top);
     return false;
   });
-  return active && CatchUpWithDisplay(top);
+  // The catching up runs on the window's thread, which only a window of this process lets it.
+  return active && (process != GetCurrentProcessId() || CatchUpWithDisplay(top));
 }
 
 // A window that is shown again takes the focus only once its thread has heard from the display that
