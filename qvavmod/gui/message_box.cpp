@@ -76,7 +76,8 @@ void CMessageBoxDialog::SetMessage(const CString& replacement, UINT newFlags) {
   SetIconBitmapFromFlags();
   if (Exists()) {
     if (picture.Exists() && bitmapId != 0) {
-      picture.SetBitmap(bitmapId, 0, kMagentaKey, kPictureLeft | kPictureTop);
+      picture.SetBitmap(resourceHandler.get(), bitmapId, 0, kMagentaKey,
+                        kPictureLeft | kPictureTop);
       picture.Send(WM_SIZE);
     }
     picture.Show(bitmapId != 0);
@@ -149,12 +150,18 @@ void CMessageBoxDialog::SetIconBitmapFromFlags() {
 
 void CMessageBoxDialog::ShowText() {
   const Window label = GetDlgItem(IDC_MESSAGE_TEXT);
-  if (text.Contains(kLinkMarker)) linkList.SubclassDlgItem(IDC_MESSAGE_TEXT, *this);
+  const bool hasLink = text.Contains(kLinkMarker);
+  if (hasLink) linkList.SubclassDlgItem(IDC_MESSAGE_TEXT, *this);
   const CString linkWords = LoadText(Text::SendSampleLink);
   if (linkList.Exists()) {
     linkList.SetTitle(text);
     linkList.ClearItems();
-    linkList.AddItem(linkWords, kLinkMarker, GetSampleSubmissionUrl(GetUiLanguageName()), "");
+    // A text that has lost its link stays bound, but is no stop for Tab, and leaves Enter to the
+    // default button.
+    linkList.SetIsLink(hasLink);
+    if (hasLink) {
+      linkList.AddItem(linkWords, kLinkMarker, GetSampleSubmissionUrl(GetUiLanguageName()), "");
+    }
   }
   // The style breaks a path that is longer than a line. A link list draws its title, not this text,
   // but a screen reader finds it here.

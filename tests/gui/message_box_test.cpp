@@ -2,9 +2,12 @@
 
 #include <doctest/doctest.h>
 
+#include <atomic>
 #include <functional>
 #include <optional>
 
+#include "framework/handles.h"
+#include "framework/worker_thread.h"
 #include "qvavmod/resources/resource_ids.h"
 #include "qvavmod/system/web_addresses.h"
 #include "tests/support/controls.h"
@@ -14,7 +17,9 @@
 #include "tests/support/sample_texts.h"
 #include "tests/support/screen.h"
 #include "tests/support/shell_spy.h"
+#include "tests/support/temp_folder.h"
 #include "tests/support/wait.h"
+#include "tests/support/window_finder.h"
 
 namespace {
 
@@ -42,6 +47,37 @@ int AnswerTo(std::initializer_list<WPARAM> keys, const Arguments&... arguments) 
 test::Picture LookOf(const Window& box, int controlId) {
   return test::PictureOf(box.GetDlgItem(controlId).GetSafeHwnd());
 }
+
+// Each icon in a plain colour of its own, none of which the module's icons use.
+COLORREF LoaderColourOf(int bitmapId) { return RGB(20, 200, 3 * bitmapId - 400); }
+
+// For its lifetime, the loader gives the module's bitmaps from a library of its own: a copy of the
+// language module with plain icons, loaded under the module's name.
+struct LoaderIcons {
+  LoaderIcons() {
+    const CString languageModule = test::BuiltFile("QVAVURES\\qvavmod.eng");
+    REQUIRE(CopyFileA(languageModule.GetString(), file.GetString(), TRUE));
+    const HANDLE update = BeginUpdateResourceA(file.GetString(), FALSE);
+    REQUIRE(update != nullptr);
+    for (const int id : {IDB_INFORMATION, IDB_WARNING, IDB_ERROR, IDB_QUESTION}) {
+      struct {
+        BITMAPINFOHEADER header{sizeof(BITMAPINFOHEADER), 32, 32, 1, 8, BI_RGB, 0, 0, 0, 0, 0};
+        RGBQUAD colours[256] = {};
+        BYTE pixels[32 * 32] = {};
+      } icon;
+      const COLORREF colour = LoaderColourOf(id);
+      icon.colours[0] = {GetBValue(colour), GetGValue(colour), GetRValue(colour), 0};
+      REQUIRE(UpdateResourceA(update, RT_BITMAP, MAKEINTRESOURCEA(id), 0, &icon, sizeof icon));
+    }
+    REQUIRE(EndUpdateResourceA(update, FALSE));
+    library.Reset(LoadLibraryA(file.GetString()));
+    REQUIRE(library);
+  }
+
+  test::TempFolder folder;
+  CString file = folder.PathOf("qvavmod.dll");
+  LibraryHandle library;
+};
 
 }  // namespace
 
@@ -98,6 +134,23 @@ TEST_CASE("a message box shows the icon of its flags") {
   CHECK_FALSE(box.GetDlgItem(IDC_MESSAGE_PICTURE).IsVisible());
 }
 
+TEST_CASE("a message box that is given another icon still takes it through the loader") {
+  const LoaderIcons loader;
+  CMessageBoxDialog box("Delete it?", "", MB_YESNO | MB_ICONQUESTION);
+  REQUIRE(box.Create());
+  CHECK(LookOf(box, IDC_MESSAGE_PICTURE).Count(LoaderColourOf(IDB_QUESTION)) > 0);
+
+  box.SetMessage("It could not be deleted.", MB_ICONHAND);
+  const Window picture = box.GetDlgItem(IDC_MESSAGE_PICTURE);
+  CHECK(LookOf(box, IDC_MESSAGE_PICTURE).Count(LoaderColourOf(IDB_ERROR)) > 0);
+  // A reload for new colours or a new display comes from the loader too.
+  for (const UINT change : {WM_SYSCOLORCHANGE, WM_DISPLAYCHANGE}) {
+    CAPTURE(change);
+    picture.Send(change);
+    CHECK(LookOf(box, IDC_MESSAGE_PICTURE).Count(LoaderColourOf(IDB_ERROR)) > 0);
+  }
+}
+
 TEST_CASE("the link of a message box opens the sample page of the language") {
   const std::pair<const char*, const char*> cases[] = {{"deu", "/ger/"}, {"ENG", "/enu/"}};
   for (const auto& [language, folder] : cases) {
@@ -110,6 +163,70 @@ TEST_CASE("the link of a message box opens the sample page of the language") {
     REQUIRE(test::WaitUntil([&] { return !shell.Requests().empty(); }));
     CHECK(shell.Requests()[0].target ==
           Format("https://support.quorvane.example%shome/virusproblem/sample/", folder));
+  }
+}
+
+TEST_CASE("Tab reaches the link of a message box, and Enter or Space there opens it") {
+  test::UseEnglishTexts();
+  const CString linkText = "The action failed (you can %LINK% for analysis).";
+  // A question that the alert turns into its result gets the link later; a result that takes the
+  // place of another may lose it.
+  const struct {
+    CString opening;
+    UINT flags;
+    std::optional<CString> later;
+    BYTE key;
+  } cases[] = {{linkText, MB_ICONHAND, std::nullopt, VK_RETURN},
+               {linkText, MB_ICONHAND, std::nullopt, VK_SPACE},
+               {"Delete it?", MB_YESNO | MB_ICONQUESTION, linkText, VK_RETURN},
+               {linkText, MB_ICONHAND, "It was deleted.", VK_RETURN}};
+  for (const auto& example : cases) {
+    CAPTURE(example.opening);
+    CAPTURE(example.key);
+    struct Box : CMessageBoxDialog {
+      using CMessageBoxDialog::CMessageBoxDialog;
+      bool OnInitDialog() override {
+        CMessageBoxDialog::OnInitDialog();
+        if (later) SetMessage(*later, MB_ICONHAND);
+        return false;
+      }
+      std::optional<CString> later;
+    };
+    const test::ShellSpy shell;
+    std::atomic<int> answer = 0;
+    WorkerThread thread;
+    REQUIRE(thread.Start([&] {
+      Box box(example.opening, "Link box", example.flags);
+      box.later = example.later;
+      answer = box.DoModal();
+    }));
+    const HWND box = test::WaitForWindowTitled("Link box");
+    REQUIRE(box != nullptr);
+    REQUIRE(test::Activate(box));
+    const HWND text = test::Control(box, IDC_MESSAGE_TEXT);
+    const bool hasLink = example.later.value_or(example.opening).Contains(kLinkMarker);
+    if (!hasLink) {
+      // Without a link the text is no stop, and Enter presses OK.
+      test::PressKey(VK_TAB);
+      test::PressKey(VK_RETURN);
+      REQUIRE(thread.Join(test::kPatienceMs));
+      CHECK(answer == IDOK);
+      CHECK(shell.Requests().empty());
+      continue;
+    }
+    const test::Picture unfocused = test::PictureOf(text);
+    test::PressKey(VK_TAB);
+    REQUIRE(test::WaitUntil([&] { return test::FocusOf(box) == text; }));
+    CHECK(test::WaitUntil([&] { return test::PictureOf(text) != unfocused; }));
+    test::PressKey(example.key);
+    REQUIRE(test::WaitUntil([&] { return !shell.Requests().empty(); }));
+    CHECK(shell.Requests()[0].target == GetSampleSubmissionUrl("ENG"));
+
+    // The key opened the link instead of pressing OK: the box is still there for Escape.
+    test::PressKey(VK_ESCAPE);
+    REQUIRE(thread.Join(test::kPatienceMs));
+    CHECK(answer == IDCANCEL);
+    CHECK(shell.Requests().size() == 1);
   }
 }
 
@@ -136,11 +253,11 @@ TEST_CASE("a message box shows the end of a long text, with its buttons on the s
 
 TEST_CASE("a new text in a shown box looks as if the box had opened with it") {
   test::UseEnglishTexts();
-  const CString texts[] = {"A plain text.", "Short.", "Please %LINK%.",
+  const CString texts[] = {"A plain text.", "Short.", "Please %LINK%.", "No link now.",
                            test::Repeated("Long text. ", 40)};
   CMessageBoxDialog changing("The first text, which is replaced.", "", MB_ICONHAND);
   REQUIRE(changing.Create());
-  for (const CString& text : std::span(texts).first(3)) {
+  for (const CString& text : std::span(texts).first(4)) {
     CAPTURE(text);
     const test::Picture opened = [&] {
       CMessageBoxDialog box(text, "", MB_ICONHAND);
@@ -152,7 +269,7 @@ TEST_CASE("a new text in a shown box looks as if the box had opened with it") {
     CHECK(LookOf(changing, IDC_MESSAGE_FRAME) == opened);
   }
   const int height = changing.GetWindowRect().Height();
-  changing.SetText(texts[3]);
+  changing.SetText(texts[4]);
   CHECK(changing.GetWindowRect().Height() > height);
 }
 
