@@ -1,5 +1,5 @@
-// The threads of the malware alert and the restart prompt, and the UI thread's side of both: it
-// keeps the alert's items, and posts to the alert what becomes of them.
+// QVMPropertiesDialog: the threads of the malware alert and the restart prompt, and the UI thread's
+// side of both: it keeps the alert's items, and posts to the alert what becomes of them.
 
 #include <algorithm>
 #include <utility>

@@ -1,3 +1,4 @@
+// CQvavmodApp: the one instance, its message map and the help viewer.
 #include "qvavmod/core/application.h"
 
 #include "qvavmod/system/help.h"

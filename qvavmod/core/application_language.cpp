@@ -1,4 +1,4 @@
-// The application object's language: finding it, registering it and reading its texts.
+// CQvavmodApp: finding and registering the language, and reading its texts.
 #include "qvavmod/core/application.h"
 
 #include <optional>

@@ -1,4 +1,4 @@
-// The application object as the owner of the plug-in object and the UI thread.
+// CQvavmodApp: the owner of the plug-in object and the UI thread.
 
 #include <memory>
 

@@ -1,4 +1,4 @@
-// The module's commands in the console's menu, which the user-session module hosts.
+// QVMPropertiesDialog: its commands in the console's menu, which the user-session module hosts.
 
 #include <algorithm>
 

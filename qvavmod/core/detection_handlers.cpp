@@ -1,5 +1,5 @@
-// The service's reports about objects. Each is the answer to an action that is waited for, or else
-// a new detection.
+// QVMPropertiesDialog: the service's reports about objects. Each is the answer to an action that is
+// waited for, or else a new detection.
 
 #include <utility>
 

@@ -1,4 +1,5 @@
-// Asks the service to carry out the actions that the user has chosen.
+// QVMPropertiesDialog: the item actions that the user has chosen, as requests to the service, and
+// `DWCallback`, by which they come from outside.
 
 #include <algorithm>
 #include <utility>

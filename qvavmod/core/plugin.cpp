@@ -1,3 +1,4 @@
+// QVMPropertiesDialog: the sheet, its window and hidden buttons, and the updates page it shows.
 #include "qvavmod/core/plugin.h"
 
 #include <utility>

@@ -1,4 +1,4 @@
-// Reads, writes and watches the entries of the policy table, each by its own route.
+// QVMPropertiesDialog: the entries of the policy table, read, written and watched by their routes.
 
 #include <string>
 

@@ -1,4 +1,4 @@
-// The settings by name, the exclusion lists, and the rights of the user.
+// QVMPropertiesDialog: the settings by name, the exclusion lists, and the rights of the user.
 
 #include <initializer_list>
 #include <utility>

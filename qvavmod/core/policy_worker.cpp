@@ -1,5 +1,5 @@
-// Follows policy: the pump queues the OIDs that have changed, and the worker reads their settings
-// again, so that neither the pump nor the UI thread waits for the policy manager.
+// QVMPropertiesDialog: the policy worker. The pump queues the changed OIDs, and the worker reads
+// their settings again, so that neither the pump nor the UI thread waits for the policy manager.
 
 #include <algorithm>
 #include <iterator>

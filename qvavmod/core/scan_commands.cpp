@@ -1,5 +1,5 @@
-// The scan commands, from the console's menu or another program to their requests. The questions
-// that come first can take many seconds, and are asked on the command thread.
+// QVMPropertiesDialog: the scan commands, from the console's menu or another program to their
+// requests. The questions that come first may take many seconds; the command thread asks them.
 
 #include <algorithm>
 #include <array>

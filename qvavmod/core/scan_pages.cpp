@@ -1,4 +1,4 @@
-// The plug-in object's scan pages: one for each scan task, and the page of task 0.
+// QVMPropertiesDialog: the scan pages, one for each scan task, and the page of task 0.
 
 #include <algorithm>
 #include <utility>

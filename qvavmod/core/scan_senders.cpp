@@ -1,4 +1,4 @@
-// Sends the requests for scans and item actions to the anti-virus service.
+// QVMPropertiesDialog: sending the requests for scans and item actions to the service.
 
 #include <algorithm>
 

@@ -1,4 +1,4 @@
-// The service's messages about the start, the course and the end of its tasks.
+// QVMPropertiesDialog: the service's messages about the start, the course and the end of its tasks.
 
 #include "qvavmod/core/plugin.h"
 #include "qvavmod/scanwizard/scan_page.h"

@@ -1,4 +1,4 @@
-// The small requests to the anti-virus service and the state module.
+// QVMPropertiesDialog: the small requests to the anti-virus service and the state module.
 
 #include "qvavmod/bus/messages.h"
 #include "qvavmod/core/plugin.h"

@@ -1,5 +1,5 @@
-// Shut-down, on the console's thread. Every wait has a limit, and a thread that misses its limit
-// does not keep the peers from being told.
+// QVMPropertiesDialog: shut-down, on the console's thread. Every wait has a limit, and a thread
+// that misses its limit does not keep the peers from being told.
 
 #include <algorithm>
 #include <iterator>

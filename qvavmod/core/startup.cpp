@@ -1,5 +1,5 @@
-// Start-up, on a thread of its own. A step that fails ends it silently, and so does a request to
-// stop; shut-down releases whatever had been made by then.
+// QVMPropertiesDialog: start-up, on a thread of its own. A step that fails ends it silently, and so
+// does a request to stop; shut-down releases whatever had been made by then.
 
 #include "qvavmod/bus/messages.h"
 #include "qvavmod/bus/qvpm_client.h"

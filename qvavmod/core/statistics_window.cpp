@@ -1,4 +1,4 @@
-// The texts of the console's statistics window, once the plug-in object is initialised.
+// QVMPropertiesDialog: the texts of the console's statistics window, once it is initialised.
 
 #include "framework/multibyte.h"
 #include "qvavmod/core/plugin.h"

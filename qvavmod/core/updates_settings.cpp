@@ -1,5 +1,5 @@
-// Fills the updates page from policy and saves it there. The policy worker does the reading and
-// the writing; only plain values pass between it and the page.
+// QVMPropertiesDialog: the updates page's settings, read from policy and saved there. The policy
+// worker does the reading and the writing; only plain values pass between it and the page.
 
 #include <algorithm>
 #include <utility>

@@ -1,4 +1,4 @@
-// More Information: the product's web page, and the choice of the site that it is taken from.
+// CQAVUpdatesPage: More Information, the product's web page and the site that it is taken from.
 
 #include <algorithm>
 #include <utility>

@@ -1,4 +1,4 @@
-// Update Now: one run at a time on a thread of its own, and the box that tells the outcome.
+// CQAVUpdatesPage: Update Now, one run at a time on its own thread, and the box with its outcome.
 
 #include <algorithm>
 

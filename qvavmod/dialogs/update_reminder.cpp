@@ -1,5 +1,5 @@
-// The update reminder: its settings, its timers, and its checks, which run on a thread of their
-// own.
+// CQAVUpdatesPage: the update reminder: its settings, its timers, and its checks, which run on a
+// thread of their own.
 
 #include <utility>
 

@@ -1,3 +1,4 @@
+// CQAVUpdatesPage: the page itself, its engines, the age of the databases, and its controls.
 #include "qvavmod/dialogs/updates_page.h"
 
 #include <algorithm>

@@ -1,4 +1,4 @@
-// The report list's rows and cells.
+// CReportListCtrl: the rows and cells.
 #include "qvavmod/gui/report_list_ctrl.h"
 
 #include <utility>

@@ -1,4 +1,4 @@
-// The report list's clicks, keys, selection and tooltips.
+// CReportListCtrl: clicks, keys, selection and tooltips.
 #include <iterator>
 #include <type_traits>
 

@@ -1,4 +1,4 @@
-// How the report list paints its cells.
+// CReportListCtrl: how it paints its cells.
 #include <algorithm>
 #include <cstdlib>
 

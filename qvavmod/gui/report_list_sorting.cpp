@@ -1,4 +1,4 @@
-// The report list's sort column, its header arrow and the sort itself.
+// CReportListCtrl: the sort column, its header arrow and the sort itself.
 #include "qvavmod/gui/report_list_ctrl.h"
 #include "qvavmod/gui/report_list_order.h"
 

@@ -1,3 +1,4 @@
+// CQAVStatisticsODSPage: the wizard's action phases, and the answers to their requests.
 #include "qvavmod/scanwizard/scan_page.h"
 
 #include <algorithm>

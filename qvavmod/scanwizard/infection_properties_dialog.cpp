@@ -1,3 +1,4 @@
+// CQAVInfectionPropertiesDialog: the window, its links and its help.
 #include "qvavmod/scanwizard/infection_properties_dialog.h"
 
 #include <array>

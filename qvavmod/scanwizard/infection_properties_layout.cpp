@@ -1,3 +1,4 @@
+// CQAVInfectionPropertiesDialog: the rows of each layout.
 #include "qvavmod/scanwizard/infection_properties_dialog.h"
 
 #include <algorithm>

@@ -1,3 +1,4 @@
+// CQAVStatisticsODSPage: the action buttons, the item menu and the details.
 #include "qvavmod/scanwizard/scan_page.h"
 
 #include <algorithm>

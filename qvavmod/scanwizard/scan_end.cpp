@@ -1,3 +1,4 @@
+// CQAVStatisticsODSPage: the end of the scan, and its report.
 #include "qvavmod/scanwizard/scan_page.h"
 
 #include <algorithm>

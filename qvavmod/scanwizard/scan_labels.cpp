@@ -1,3 +1,4 @@
+// CQAVStatisticsODSPage: labels, counter rows and the step panel.
 #include "qvavmod/scanwizard/scan_page.h"
 
 #include <utility>

@@ -1,3 +1,4 @@
+// CQAVStatisticsODSPage: the window and its end.
 #include "qvavmod/scanwizard/scan_page.h"
 
 #include <algorithm>

@@ -1,3 +1,4 @@
+// CQAVStatisticsODSPage: pictures, fonts and colours.
 #include "qvavmod/scanwizard/scan_page.h"
 
 #include <utility>

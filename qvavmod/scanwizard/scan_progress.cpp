@@ -1,3 +1,4 @@
+// CQAVStatisticsODSPage: the running scan, its messages, its counters and their refresh.
 #include "qvavmod/scanwizard/scan_page.h"
 
 #include <utility>

@@ -1,3 +1,4 @@
+// CQAVStatisticsODSPage: the wizard's lists.
 #include "qvavmod/scanwizard/scan_page.h"
 
 #include "framework/library.h"

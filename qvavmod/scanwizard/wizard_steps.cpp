@@ -1,3 +1,4 @@
+// CQAVStatisticsODSPage: the wizard's steps.
 #include "qvavmod/scanwizard/scan_page.h"
 
 #include "qvavmod/gui/font_scale.h"

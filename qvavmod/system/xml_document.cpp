@@ -1,4 +1,4 @@
-// Loading, walking and reading an XML document.
+// CXmlDocument: loading, walking and reading.
 #include "qvavmod/system/xml_document.h"
 
 #include <utility>

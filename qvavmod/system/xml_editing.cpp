@@ -1,4 +1,4 @@
-// Changing and saving an XML document. Every change keeps the index in step with the text.
+// CXmlDocument: changing and saving. Every change keeps the index in step with the text.
 #include <utility>
 
 #include "framework/file.h"
