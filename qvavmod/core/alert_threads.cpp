@@ -1,7 +1,7 @@
 // QVMPropertiesDialog: the threads of the malware alert and the restart prompt, and the UI thread's
-// side of both: it keeps the alert's items, and posts to the alert what becomes of them.
+// side of both: it starts them, and posts to them what they are to know. Where the alert's answers
+// go is in alert_routing.cpp.
 
-#include <algorithm>
 #include <utility>
 
 #include "framework/diagnostics.h"
@@ -18,10 +18,12 @@ constexpr uint32_t kRestartNow = 1;
 }  // namespace
 
 bool QVMPropertiesDialog::ShowDetectionAlert(CQAVStatisticsODSPage* page) {
-  if (page == nullptr || page->GetTaskId() != kRealTimeTask || alertDialog) return true;
+  if (page == nullptr || page->GetTaskId() != kRealTimeTask || GetAlertDialog() != nullptr) {
+    return true;
+  }
   bool started = false;
   RunGuarded([&] {
-    const DetectedItem* first = FindNextAlertItem();
+    const DetectedItem* first = alertRouting.FindNextItem();
     if (first == nullptr) return;
     const auto alert = std::make_shared<CQAVMalwareAlertDialog>(*this);
     alert->SetItemCount(page->GetItems().GetCount());
@@ -30,7 +32,7 @@ bool QVMPropertiesDialog::ShowDetectionAlert(CQAVStatisticsODSPage* page) {
     started = alertThread.Start([this, alert, list = &page->GetItems(), item = *first] {
       AlertThreadProc(*alert, list, item);
     });
-    if (started) alertDialog = alert;
+    if (started) SetAlertDialog(alert);
   });
   // Without an alert the items stay, and the next detection tries again.
   page->SetItemsBusy(started);
@@ -59,107 +61,23 @@ void QVMPropertiesDialog::AlertThreadProc(CQAVMalwareAlertDialog& alert, Detecte
   alert.EndRuns();
 }
 
-// One step, so that a detection either is seen here or finds that it must raise a new alert.
 std::optional<DetectedItem> QVMPropertiesDialog::EndAlertRun(ItemId shown, int result) {
-  const bool failed = result == 0 || result == CDialog::kNoAnswer;
-  if (task0Page) {
-    DetectedItemList& items = task0Page->GetItems();
-    // Only this one: an item that was reported as handled is still to be shown.
-    if (const DetectedItem* item = items.Find(shown); item != nullptr && item->done) {
-      actionQueue.ForgetItem(shown);
-      items.RemoveIf([shown](const DetectedItem& each) { return each.id == shown; });
-    }
-    const DetectedItem* next = FindNextAlertItem();
-    if (!failed && !shuttingDown && next != nullptr) return *next;
-
-    // The end of the task of an item that waits is still to tell it that no answer will come.
-    task0Page->OnAlertEnded(/*actionTaskOver=*/!HasItemsWaiting());
-  }
-  DeleteAlertDialog();
-  Enable();
-  return std::nullopt;
-}
-
-DetectedItem* QVMPropertiesDialog::FindAlertItem(ItemId id) const {
-  return task0Page ? task0Page->GetItems().Find(id) : nullptr;
-}
-
-const DetectedItem* QVMPropertiesDialog::FindNextAlertItem() {
-  if (!task0Page) return nullptr;
-  std::erase_if(itemsLeftWaiting, [this](ItemId id) { return FindAlertItem(id) == nullptr; });
-  for (const DetectedItem& item : task0Page->GetItems()) {
-    if (std::ranges::find(itemsLeftWaiting, item.id) == itemsLeftWaiting.end()) return &item;
-  }
-  return nullptr;
-}
-
-bool QVMPropertiesDialog::HasItemsWaiting() const {
-  return std::ranges::any_of(itemsLeftWaiting, [this](ItemId id) {
-    const DetectedItem* item = FindAlertItem(id);
-    return item != nullptr && !item->done;
-  });
-}
-
-void QVMPropertiesDialog::SettleItemsLeftWaiting() {
-  for (const ItemId id : itemsLeftWaiting) {
-    DetectedItem* item = FindAlertItem(id);
-    if (item != nullptr && !actionQueue.IsAwaited(id)) item->done = true;
-  }
+  std::optional<DetectedItem> next = alertRouting.EndRun(shown, result, !shuttingDown);
+  if (!next) Enable();
+  return next;
 }
 
 void QVMPropertiesDialog::MarkAlertItemDone(ItemId id) {
-  uiMailbox.Call([&] {
-    if (DetectedItem* item = FindAlertItem(id)) item->done = true;
-  });
+  uiMailbox.Call([&] { alertRouting.MarkItemDone(id); });
 }
 
 void QVMPropertiesDialog::LeaveAlertItemWaiting(ItemId id) {
-  uiMailbox.Call([&] {
-    DetectedItem* item = FindAlertItem(id);
-    // An answer that came first has been recorded already.
-    if (item == nullptr || item->done) return;
-    if (actionQueue.IsAwaited(id)) {
-      itemsLeftWaiting.push_back(id);
-    } else {
-      item->done = true;
-    }
-  });
-}
-
-void QVMPropertiesDialog::NoteAlertRequest(ItemId id, uint32_t action) {
-  alertRequestItem = id;
-  DetectedItem* item = FindAlertItem(id);
-  if (item == nullptr) return;
-  item->requestedAction = action;
-  // What the scanner has tried by itself says nothing about this action.
-  item->result = RESULT_NONE;
-  item->statusReported = false;
-}
-
-// An item that the alert has left is answered here, also after the alert has gone.
-void QVMPropertiesDialog::RouteAlertResult(const DetectedItem* answer) {
-  if (answer == nullptr) {
-    SettleItemsLeftWaiting();
-    // The tasks of the items that still wait have yet to end.
-    if (task0Page && HasItemsWaiting()) task0Page->SetActionTaskRunning(true);
-    if (alertDialog) alertDialog->OnActionResult(alertRequestItem, nullptr);
-    return;
-  }
-  DetectedItem* item = FindAlertItem(answer->id != kNoItem ? answer->id : alertRequestItem);
-  if (item == nullptr || (answer->id == kNoItem && answer->objectName != item->objectName)) return;
-  TakeOverAnswer(*item, *answer);
-  if (alertDialog) alertDialog->OnActionResult(item->id, item);
-}
-
-QvmaStatus QVMPropertiesDialog::RouteAlertActivity(uint32_t taskId) {
-  const std::optional<ActionQueue::Match> match = actionQueue.MatchStatus(taskId);
-  if (!alertDialog || !match) return QVMA_E_FAILED;
-  return alertDialog->OnActionTaskActivity(match->itemId);
+  uiMailbox.Call([&] { alertRouting.LeaveItemWaiting(id); });
 }
 
 void QVMPropertiesDialog::CloseAlertWaitBox() {
   uiMailbox.Post([this] {
-    if (alertDialog) alertDialog->RequestWaitBoxClose();
+    if (CQAVMalwareAlertDialog* alert = GetAlertDialog()) alert->RequestWaitBoxClose();
   });
 }
 
@@ -192,7 +110,7 @@ void QVMPropertiesDialog::QuestionThreadProc(const Window& sheet) {
   --restartPromptCount;
   if (!restartNow) {
     uiMailbox.Post([this] {
-      if (alertDialog) alertDialog->OnRestartDeclined();
+      if (CQAVMalwareAlertDialog* alert = GetAlertDialog()) alert->OnRestartDeclined();
     });
   }
   SendRestartAnswer(restartNow ? kRestartNow : kRestartLater);

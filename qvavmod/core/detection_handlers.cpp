@@ -74,7 +74,7 @@ QvmaStatus QVMPropertiesDialog::OnItemActionStatusMsg(const ItemActionStatusReco
   ApplyActionStatus(*item, record.code);
   // It says nothing of the object, so the alert has no result to show yet.
   if (page->GetTaskId() == kRealTimeTask && record.code == 0)
-    return RouteAlertActivity(record.taskId);
+    return alertRouting.RouteActivity(record.taskId);
   const DetectedItem answer = *item;
   RouteItemResult(page->GetTaskId(), &answer);
   return QVMA_OK;
@@ -116,7 +116,7 @@ bool QVMPropertiesDialog::RouteAnswer(uint32_t taskId, DetectedItem& report) {
 
 void QVMPropertiesDialog::RouteItemResult(uint32_t pageTaskId, const DetectedItem* answer) {
   if (pageTaskId == kRealTimeTask) {
-    RouteAlertResult(answer);
+    alertRouting.RouteResult(answer);
   } else if (CQAVStatisticsODSPage* page = GetPageOfTask(pageTaskId)) {
     page->UpdateItemResult(answer);
   }

@@ -96,7 +96,7 @@ bool QVMPropertiesDialog::SendItemAction(const ActionContext& context,
     request.items.push_back(DescribeRequested(*item, page.GetItems()));
   }
   if (page.GetTaskId() == kRealTimeTask) {
-    NoteAlertRequest(request.items.front().id, first.requestedAction);
+    alertRouting.NoteRequest(request.items.front().id, first.requestedAction);
   }
   ActionRequest& queued = actionQueue.Add(std::move(request));
   const CQAVStatisticsODSPage::ActionMarks marksBefore = page.GetActionMarks();

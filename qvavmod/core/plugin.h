@@ -23,6 +23,7 @@
 #include "qvavmod/bus/scan_records.h"
 #include "qvavmod/core/action_context.h"
 #include "qvavmod/core/action_queue.h"
+#include "qvavmod/core/alert_routing.h"
 #include "qvavmod/core/detection_index.h"
 #include "qvavmod/core/held_handlers.h"
 #include "qvavmod/core/policy_oid_mapper.h"
@@ -248,11 +249,11 @@ class QVMPropertiesDialog : public CPropertySheet {
   void OnRestartPromptMsg();
   bool StartQuestionThread();
   // The alert's thread holds it too, and deletes it when its last run has ended.
-  [[nodiscard]] CQAVMalwareAlertDialog* GetAlertDialog() const { return alertDialog.get(); }
+  [[nodiscard]] CQAVMalwareAlertDialog* GetAlertDialog() const { return alertRouting.GetDialog(); }
   void SetAlertDialog(std::shared_ptr<CQAVMalwareAlertDialog> dialog) {
-    alertDialog = std::move(dialog);
+    alertRouting.SetDialog(std::move(dialog));
   }
-  void DeleteAlertDialog() { alertDialog.reset(); }
+  void DeleteAlertDialog() { alertRouting.DeleteDialog(); }
 
   // The same, for their own threads. Only the first two wait for the UI thread.
 
@@ -483,20 +484,8 @@ class QVMPropertiesDialog : public CPropertySheet {
   void QuestionThreadProc(const Window& sheet);
   // Gives the item of the next run, or ends the alert.
   std::optional<DetectedItem> EndAlertRun(ItemId shown, int result);
-  [[nodiscard]] DetectedItem* FindAlertItem(ItemId id) const;
-  // The first item that a run may show; null without one.
-  [[nodiscard]] const DetectedItem* FindNextAlertItem();
-  [[nodiscard]] bool HasItemsWaiting() const;
-  // Those left waiting whose requests have gone will get no answer.
-  void SettleItemsLeftWaiting();
-  void NoteAlertRequest(ItemId id, uint32_t action);
-  // Null: no further answer will come to the latest request.
-  void RouteAlertResult(const DetectedItem* answer);
-  QvmaStatus RouteAlertActivity(uint32_t taskId);
 
-  std::shared_ptr<CQAVMalwareAlertDialog> alertDialog;
-  ItemId alertRequestItem = kNoItem;
-  std::vector<ItemId> itemsLeftWaiting;
+  AlertRouting alertRouting{actionQueue, task0Page};
   std::atomic<int> restartPromptCount = 0;
   WorkerThread alertThread;
   WorkerThread questionThread;

@@ -101,7 +101,7 @@ QvmaStatus QVMPropertiesDialog::OnScanObjectMsg(const ScanObjectRecord& record) 
   CQAVStatisticsODSPage* page = FindScanPage(record.taskId, false);
   if (page == nullptr) return QVMA_E_FAILED;
   if (page->GetTaskId() == kRealTimeTask && record.taskId != kRealTimeTask) {
-    return RouteAlertActivity(record.taskId);
+    return alertRouting.RouteActivity(record.taskId);
   }
   return page->IsClosing() ? QVMA_OK : page->OnScanObject(record);
 }
@@ -109,7 +109,7 @@ QvmaStatus QVMPropertiesDialog::OnScanObjectMsg(const ScanObjectRecord& record) 
 QvmaStatus QVMPropertiesDialog::OnScanReportPathMsg(const ScanReportPathRecord& record) {
   CQAVStatisticsODSPage* page = FindScanPage(record.taskId, false);
   if (page == nullptr) return QVMA_E_FAILED;
-  const bool ofAlertAction = alertDialog && page->GetTaskId() == kRealTimeTask &&
+  const bool ofAlertAction = GetAlertDialog() != nullptr && page->GetTaskId() == kRealTimeTask &&
                              page->GetCurrentTaskId() == record.taskId;
   if (!ofAlertAction) page->SetReportPath(record.path);
   return QVMA_OK;

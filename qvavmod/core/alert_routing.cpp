@@ -1,0 +1,104 @@
+#include "qvavmod/core/alert_routing.h"
+
+#include <algorithm>
+#include <utility>
+
+#include "framework/dialog.h"
+#include "qvavmod/dialogs/malware_alert.h"
+#include "qvavmod/scanwizard/scan_page.h"
+
+AlertRouting::AlertRouting(ActionQueue& actions,
+                           const std::shared_ptr<CQAVStatisticsODSPage>& task0Page)
+    : actions(actions), task0Page(task0Page) {}
+
+const DetectedItem* AlertRouting::FindNextItem() {
+  if (!task0Page) return nullptr;
+  std::erase_if(itemsLeftWaiting, [this](ItemId id) { return FindItem(id) == nullptr; });
+  for (const DetectedItem& item : task0Page->GetItems()) {
+    if (std::ranges::find(itemsLeftWaiting, item.id) == itemsLeftWaiting.end()) return &item;
+  }
+  return nullptr;
+}
+
+// One step, so that a detection either is seen here or finds that it must raise a new alert.
+std::optional<DetectedItem> AlertRouting::EndRun(ItemId shown, int result, bool mayGoOn) {
+  const bool failed = result == 0 || result == CDialog::kNoAnswer;
+  if (task0Page) {
+    DetectedItemList& items = task0Page->GetItems();
+    // Only this one: an item that was reported as handled is still to be shown.
+    if (const DetectedItem* item = items.Find(shown); item != nullptr && item->done) {
+      actions.ForgetItem(shown);
+      items.RemoveIf([shown](const DetectedItem& each) { return each.id == shown; });
+    }
+    const DetectedItem* next = FindNextItem();
+    if (!failed && mayGoOn && next != nullptr) return *next;
+
+    // The end of the task of an item that waits is still to tell it that no answer will come.
+    task0Page->OnAlertEnded(/*actionTaskOver=*/!HasItemsWaiting());
+  }
+  DeleteDialog();
+  return std::nullopt;
+}
+
+void AlertRouting::MarkItemDone(ItemId id) {
+  if (DetectedItem* item = FindItem(id)) item->done = true;
+}
+
+void AlertRouting::LeaveItemWaiting(ItemId id) {
+  DetectedItem* item = FindItem(id);
+  // An answer that came first has been recorded already.
+  if (item == nullptr || item->done) return;
+  if (actions.IsAwaited(id)) {
+    itemsLeftWaiting.push_back(id);
+  } else {
+    item->done = true;
+  }
+}
+
+void AlertRouting::NoteRequest(ItemId id, uint32_t action) {
+  requestItem = id;
+  DetectedItem* item = FindItem(id);
+  if (item == nullptr) return;
+  item->requestedAction = action;
+  // What the scanner has tried by itself says nothing about this action.
+  item->result = RESULT_NONE;
+  item->statusReported = false;
+}
+
+void AlertRouting::RouteResult(const DetectedItem* answer) {
+  if (answer == nullptr) {
+    SettleItemsLeftWaiting();
+    // The tasks of the items that still wait have yet to end.
+    if (task0Page && HasItemsWaiting()) task0Page->SetActionTaskRunning(true);
+    if (dialog) dialog->OnActionResult(requestItem, nullptr);
+    return;
+  }
+  DetectedItem* item = FindItem(answer->id != kNoItem ? answer->id : requestItem);
+  if (item == nullptr || (answer->id == kNoItem && answer->objectName != item->objectName)) return;
+  TakeOverAnswer(*item, *answer);
+  if (dialog) dialog->OnActionResult(item->id, item);
+}
+
+QvmaStatus AlertRouting::RouteActivity(uint32_t taskId) {
+  const std::optional<ActionQueue::Match> match = actions.MatchStatus(taskId);
+  if (!dialog || !match) return QVMA_E_FAILED;
+  return dialog->OnActionTaskActivity(match->itemId);
+}
+
+DetectedItem* AlertRouting::FindItem(ItemId id) const {
+  return task0Page ? task0Page->GetItems().Find(id) : nullptr;
+}
+
+bool AlertRouting::HasItemsWaiting() const {
+  return std::ranges::any_of(itemsLeftWaiting, [this](ItemId id) {
+    const DetectedItem* item = FindItem(id);
+    return item != nullptr && !item->done;
+  });
+}
+
+void AlertRouting::SettleItemsLeftWaiting() {
+  for (const ItemId id : itemsLeftWaiting) {
+    DetectedItem* item = FindItem(id);
+    if (item != nullptr && !actions.IsAwaited(id)) item->done = true;
+  }
+}
