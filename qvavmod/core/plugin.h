@@ -28,6 +28,7 @@
 #include "qvavmod/core/held_handlers.h"
 #include "qvavmod/core/policy_oid_mapper.h"
 #include "qvavmod/core/policy_table.h"
+#include "qvavmod/core/recent_targets.h"
 #include "qvavmod/core/scan_request.h"
 #include "qvavmod/items/detected_item.h"
 #include "qvavmod/resources/text_ids.h"
@@ -198,7 +199,7 @@ class QVMPropertiesDialog : public CPropertySheet {
   void StopAllScanPages();
   [[nodiscard]] CQAVStatisticsODSPage* GetCurrentScanPage() const;
   void SetCurrentScanPage(CQAVStatisticsODSPage* page);
-  [[nodiscard]] CString GetRecentTarget(size_t index) const;
+  [[nodiscard]] CString GetRecentTarget(size_t index) const { return recentTargets.Get(index); }
   QvmaStatus OpenFreeScanPage();
   static void BringPageToFront(CQAVStatisticsODSPage* page);
 
@@ -386,16 +387,13 @@ class QVMPropertiesDialog : public CPropertySheet {
   void DeleteScanPages();
   void CreateInstanceMutex();
   void CloseInstanceMutex();
-  // Gives the index by which the target's page finds it again.
-  size_t AddRecentTarget(const CString& target);
 
   std::deque<ScanPageEntry> scanPages;  // The newest first.
   std::shared_ptr<CQAVStatisticsODSPage> task0Page;
   CQAVStatisticsODSPage* currentPage = nullptr;
   bool currentPageClosed = false;  // There has been a current page, though it may have gone.
   KernelHandle instanceMutex;
-  std::vector<CString> recentTargets;
-  size_t recentTargetCount = 0;
+  RecentTargets recentTargets;
 
   // Scan commands. What tells them apart is in scan_command_table.h.
 

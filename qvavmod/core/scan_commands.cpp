@@ -162,8 +162,9 @@ void QVMPropertiesDialog::ScanFreeTarget(const std::optional<CString>& paths,
     if (!ready || shuttingDown) return;
     const bool bootAreas = ScansBootAreasOf(GetPathDriveType(target));
     // A caller's identity lasts for one request.
-    SendToService(FreeTargetRequest(ReadScanActions(), target, AddRecentTarget(target), bootAreas),
-                  std::exchange(caller, {}));
+    SendToService(
+        FreeTargetRequest(ReadScanActions(), target, recentTargets.Add(target), bootAreas),
+        std::exchange(caller, {}));
   }
 }
 

@@ -144,15 +144,3 @@ void QVMPropertiesDialog::CloseInstanceMutex() {
   if (instanceMutex) ReleaseMutex(instanceMutex.Get());
   instanceMutex.Reset();
 }
-
-// Once the option word has no room for a higher index, the oldest targets give up theirs.
-size_t QVMPropertiesDialog::AddRecentTarget(const CString& target) {
-  const size_t index = recentTargetCount++ % ScanRequest::kRecentTargetLimit;
-  if (index == recentTargets.size()) recentTargets.emplace_back();
-  recentTargets[index] = target;
-  return index;
-}
-
-CString QVMPropertiesDialog::GetRecentTarget(size_t index) const {
-  return index < recentTargets.size() ? recentTargets[index] : CString();
-}
