@@ -1,6 +1,6 @@
 // QVMPropertiesDialog: its commands in the console's menu, which the user-session module hosts.
 
-#include <algorithm>
+#include <optional>
 
 #include "qvavmod/bus/bus_message.h"
 #include "qvavmod/bus/messages.h"
@@ -36,23 +36,13 @@ bool QVMPropertiesDialog::IsMenuItemOffered(int buttonId) {
          (command.menu->offer != MenuOffer::WhileRootkitScanIsOn || GetRootkitScanPolicy() == 1);
 }
 
-uint32_t QVMPropertiesDialog::GetMenuItemId(int buttonId) {
-  const ScopedLock guard(menuLock);
-  return std::ranges::find(menuItems, buttonId, &MenuItem::buttonId)->itemId;
-}
-
-void QVMPropertiesDialog::SetMenuItemId(int buttonId, uint32_t itemId) {
-  const ScopedLock guard(menuLock);
-  std::ranges::find(menuItems, buttonId, &MenuItem::buttonId)->itemId = itemId;
-}
-
 void QVMPropertiesDialog::AddConsoleMenuItems(bool add) {
   if (busModuleHandle == 0) return;
   if (!add) {
-    for (const MenuItem& item : menuItems) {
-      if (!CanUserHaveItem(ScanCommandTable::OfButton(item.buttonId))) continue;
-      QvusRemoveMenuItem(busModuleHandle, GetMenuItemId(item.buttonId), kRequestTimeoutMs);
-      SetMenuItemId(item.buttonId, 0);
+    for (const int buttonId : menuItems.GetButtonIds()) {
+      if (!CanUserHaveItem(ScanCommandTable::OfButton(buttonId))) continue;
+      QvusRemoveMenuItem(busModuleHandle, menuItems.GetItemId(buttonId), kRequestTimeoutMs);
+      menuItems.SetItemId(buttonId, 0);
     }
     return;
   }
@@ -61,7 +51,7 @@ void QVMPropertiesDialog::AddConsoleMenuItems(bool add) {
     uint32_t itemId = 0;
     QvusAddMenuItem(busModuleHandle, GetMenuText(*command->menu).GetString(), itemId,
                     kRequestTimeoutMs);
-    SetMenuItemId(command->buttonId, itemId);
+    menuItems.SetItemId(command->buttonId, itemId);
   }
 }
 
@@ -69,7 +59,7 @@ bool QVMPropertiesDialog::UpdateConsoleMenuItems(bool enabled) {
   bool allUpdated = true;
   for (const ScanCommandTable::Row* command : kConsoleMenuOrder) {
     if (!IsMenuItemOffered(command->buttonId)) continue;
-    allUpdated &= QvusModifyMenuItem(busModuleHandle, GetMenuItemId(command->buttonId),
+    allUpdated &= QvusModifyMenuItem(busModuleHandle, menuItems.GetItemId(command->buttonId),
                                      GetMenuText(*command->menu).GetString(), enabled, false,
                                      kRequestTimeoutMs) == QVMA_OK;
   }
@@ -86,15 +76,10 @@ void QVMPropertiesDialog::RebuildConsoleMenu() {
 }
 
 void QVMPropertiesDialog::OnConsoleMenuItem(uint32_t itemId) {
-  int buttonId = 0;
-  {
-    const ScopedLock guard(menuLock);
-    const auto item = std::ranges::find(menuItems, itemId, &MenuItem::itemId);
-    if (itemId == 0 || item == menuItems.end()) return;
-    buttonId = item->buttonId;
-  }
+  const std::optional<int> buttonId = menuItems.FindButtonId(itemId);
+  if (!buttonId) return;
   // A greyed item proves nothing: any module can send a selection.
-  QueuePolicyJob([this, buttonId] {
+  QueuePolicyJob([this, buttonId = *buttonId] {
     if (ScanCommandTable::OfButton(buttonId).right == CommandRight::Anyone ||
         CanUserChangeSettings()) {
       PressCommandButton(buttonId);

@@ -60,13 +60,7 @@ QVMPropertiesDialog::QVMPropertiesDialog(Text captionId, const Window& parent, U
 // Shut-down has ended every thread, and the UI thread has taken its windows with it.
 QVMPropertiesDialog::~QVMPropertiesDialog() = default;
 
-void QVMPropertiesDialog::InitMembers() {
-  menuItems.clear();
-  for (const ScanCommandTable::Row& row : ScanCommandTable::kRows) {
-    if (row.menu) menuItems.push_back({row.buttonId});
-  }
-  EnableStackedTabs(false);
-}
+void QVMPropertiesDialog::InitMembers() { EnableStackedTabs(false); }
 
 const CRuntimeClass& QVMPropertiesDialog::GetRuntimeClass() const {
   static constexpr CRuntimeClass kClass{"QVMPropertiesDialog"};

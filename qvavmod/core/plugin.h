@@ -24,6 +24,7 @@
 #include "qvavmod/core/action_context.h"
 #include "qvavmod/core/action_queue.h"
 #include "qvavmod/core/alert_routing.h"
+#include "qvavmod/core/console_menu_items.h"
 #include "qvavmod/core/detection_index.h"
 #include "qvavmod/core/held_handlers.h"
 #include "qvavmod/core/policy_oid_mapper.h"
@@ -327,22 +328,14 @@ class QVMPropertiesDialog : public CPropertySheet {
 
   // The console's menu. The requests are made by whoever applies policy, and by shut-down.
 
-  struct MenuItem {
-    int buttonId = 0;
-    uint32_t itemId = 0;  // The console's; 0 while the item is not in the menu.
-  };
-
   void AddConsoleMenuItems(bool add);
   bool UpdateConsoleMenuItems(bool enabled);
   void ApplyMenuRights();
   void RebuildConsoleMenu();
   [[nodiscard]] bool IsMenuItemOffered(int buttonId);
-  [[nodiscard]] uint32_t GetMenuItemId(int buttonId);
-  void SetMenuItemId(int buttonId, uint32_t itemId);
   void OnFlyer();
 
-  CCriticalSection menuLock;
-  std::vector<MenuItem> menuItems;  // Those of the table of scan commands, in its order.
+  ConsoleMenuItems menuItems;
 
   // The updates page. The `Load...` operations are steps of `ApplyPolicyChange`.
 
