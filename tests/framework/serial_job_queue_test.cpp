@@ -1,0 +1,75 @@
+#include <doctest/doctest.h>
+
+#include <atomic>
+#include <vector>
+
+#include "framework/serial_job_queue.h"
+#include "framework/sync.h"
+#include "framework/win32.h"
+#include "framework/worker_thread.h"
+#include "tests/support/wait.h"
+
+TEST_CASE("a lasting queue runs what came before its stop, and refuses jobs outside its run") {
+  std::atomic<int> strays = 0;
+  SerialJobQueue queue(SerialJobQueue::Mode::kLasting);
+  CHECK_FALSE(queue.Queue([&] { ++strays; }));
+  REQUIRE(queue.Start());
+
+  std::vector<int> ran;  // Only the queue's thread writes, and it has been joined when it is read.
+  bool refusedDuringStop = false;
+  const Event never = Event::ManualReset();
+  REQUIRE(queue.Queue([&] {
+    // Holds the thread until the stop has been asked for, with the next two jobs queued.
+    CHECK_FALSE(WaitUnlessStopped(never.Get(), test::kPatienceMs));
+    refusedDuringStop = !queue.Queue([&] { ran.push_back(99); });
+    ran.push_back(1);
+  }));
+  REQUIRE(queue.QueueAll({[&] { ran.push_back(2); }, [&] { ran.push_back(3); }}));
+  REQUIRE(queue.Stop(test::kPatienceMs));
+
+  CHECK(ran == std::vector{1, 2, 3});
+  CHECK(refusedDuringStop);
+  CHECK_FALSE(queue.Queue([&] { ++strays; }));
+  CHECK(strays == 0);
+}
+
+TEST_CASE("an on-demand queue has a thread only while it has jobs, and drops them once told to") {
+  std::atomic<bool> mayGoOn = true;
+  std::atomic<int> strays = 0;
+  SerialJobQueue queue(SerialJobQueue::Mode::kOnDemand, [&] { return mayGoOn.load(); });
+  const DWORD caller = GetCurrentThreadId();
+
+  // Each job while the queue is idle starts a thread, which ends when the list is empty.
+  for (int round = 0; round < 2; ++round) {
+    std::atomic<DWORD> ranOn = 0;
+    REQUIRE(queue.Queue([&] { ranOn = GetCurrentThreadId(); }));
+    REQUIRE(queue.GetThread().Join(test::kPatienceMs));
+    CHECK(ranOn != 0);
+    CHECK(ranOn != caller);
+  }
+
+  // Jobs that come while one runs follow it in order on its thread; once the check says no, those
+  // that wait and those that come later run not at all.
+  const Event gate = Event::ManualReset();
+  std::vector<DWORD> ranOn;
+  REQUIRE(queue.Queue([&] {
+    CHECK(gate.Wait(test::kPatienceMs));
+    ranOn.push_back(GetCurrentThreadId());
+  }));
+  REQUIRE(queue.Queue([&] { ranOn.push_back(GetCurrentThreadId()); }));
+  REQUIRE(queue.Queue([&] {
+    ranOn.push_back(GetCurrentThreadId());
+    mayGoOn = false;
+  }));
+  queue.Queue([&] { ++strays; });
+  gate.Set();
+  REQUIRE(queue.GetThread().Join(test::kPatienceMs));
+  REQUIRE(ranOn.size() == 3);
+  CHECK(ranOn[0] != caller);
+  CHECK(ranOn[1] == ranOn[0]);
+  CHECK(ranOn[2] == ranOn[0]);
+
+  queue.Queue([&] { ++strays; });
+  CHECK(queue.GetThread().Join(test::kPatienceMs));
+  CHECK(strays == 0);
+}
