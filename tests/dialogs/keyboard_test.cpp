@@ -3,8 +3,12 @@
 
 #include <vector>
 
+#include "framework/path.h"
+#include "framework/window.h"
 #include "tests/support/alerts.h"
 #include "tests/support/input.h"
+#include "tests/support/screen.h"
+#include "tests/support/shell_spy.h"
 #include "tests/support/user.h"
 #include "tests/support/wait.h"
 #include "tests/support/wizard.h"
@@ -24,6 +28,27 @@ void ExpectTabStops(HWND window, const std::vector<int>& stops) {
     test::PressKey(VK_TAB);
   }
   ExpectFocus(window, stops.front());
+}
+
+// The dotted mark of the focus is drawn in the window-text colour, which no link is.
+int CountMarks(HWND window, int controlId) {
+  return test::PictureOf(test::Control(window, controlId)).Count(GetSysColor(COLOR_WINDOWTEXT));
+}
+
+// Moves the focus on to the link, by Tab or by Shift+Tab, and checks that its mark shows.
+void TabToLink(HWND window, int linkId, BYTE modifier = 0) {
+  const int unmarked = CountMarks(window, linkId);
+  test::PressKey(VK_TAB, modifier);
+  ExpectFocus(window, linkId);
+  CHECK(CountMarks(window, linkId) > unmarked);
+}
+
+// The targets opened so far, once there are `count` of them.
+std::vector<CString> WaitForOpened(const test::ShellSpy& shell, size_t count) {
+  REQUIRE(test::WaitUntil([&] { return shell.Requests().size() >= count; }));
+  std::vector<CString> targets;
+  for (const test::ShellRequest& request : shell.Requests()) targets.push_back(request.target);
+  return targets;
 }
 
 }  // namespace
@@ -97,4 +122,65 @@ TEST_CASE("the alert and the restart prompt can be answered with the keyboard al
   CHECK(test::IsChecked(prompt, IDC_RESTART_LATER));
   test::PressKey(VK_RETURN);
   CHECK(test::WaitUntilDestroyed(prompt));
+}
+
+TEST_CASE("the links of the alert's details are reached by Tab, and Enter or Space opens them") {
+  test::ModuleHost host;
+  host.Start();
+  const CString sample = host.AddSample("Keys\\a.exe", {.name = "Sample.Keys.A"});
+  host.service.ReportRealTime(sample);
+  HWND alert = test::WaitForAlert("Sample.Keys.A");
+  const test::ShellSpy shell(host.Library());
+  REQUIRE(test::Activate(alert));
+  test::PressKey(VK_TAB, VK_SHIFT);
+  ExpectFocus(alert, IDC_ALERT_DETAILS);
+  test::PressKey(VK_SPACE);
+  REQUIRE(test::WaitUntil([&] { return test::TextOf(alert, IDC_ALERT_DETAILS) == "Details <<"; }));
+  ExpectTabStops(alert, {IDC_ALERT_DETAILS, IDOK, IDC_ALERT_NAME_LINK, IDC_ALERT_PATH_LINK,
+                         IDC_ALERT_DESCRIPTION, IDC_ALERT_ACTION_1, IDHELP});
+
+  test::PressKey(VK_TAB);
+  ExpectFocus(alert, IDOK);
+  const int nameUnmarked = CountMarks(alert, IDC_ALERT_NAME_LINK);
+  TabToLink(alert, IDC_ALERT_NAME_LINK);
+  test::PressKey(VK_RETURN);
+  test::PressKey(VK_SPACE);
+  const CString description = "https://www.quorvane.example/threats/search?name=Sample.Keys.A";
+  CHECK(WaitForOpened(shell, 2) == std::vector<CString>{description, description});
+
+  REQUIRE(test::Activate(alert));
+  TabToLink(alert, IDC_ALERT_PATH_LINK);
+  CHECK(CountMarks(alert, IDC_ALERT_NAME_LINK) == nameUnmarked);
+  test::PressKey(VK_RETURN);
+  test::PressKey(VK_SPACE);
+  const CString folder = FolderOf(sample) + "\\";
+  CHECK(WaitForOpened(shell, 4) == std::vector<CString>{description, description, folder, folder});
+
+  // Enter on a link pressed no OK: the alert waits, and nothing has been asked of the service.
+  CHECK(IsWindow(alert));
+  CHECK(test::IsEnabled(alert, IDOK));
+  CHECK(host.service.Requests().empty());
+}
+
+TEST_CASE("the details of a failed action link to the sample page, which Tab and Enter open") {
+  test::ModuleHost host;
+  host.AddSample("a.exe", {.name = "Sample.Stubborn", .trouble = standin::Trouble::Fails});
+  const test::Wizard wizard = test::RunFullCheck(host);
+  wizard.StartItemByItem();
+  wizard.Apply();
+  REQUIRE(wizard.Rows() == test::Texts{"a.exe: Failed..."});
+  Window(wizard.page).Post(WM_COMMAND, ID_ITEM_DETAILS);
+  HWND details = test::WaitForWindowHolding(IDC_PROPERTIES_REASON);
+  const test::ShellSpy shell(host.Library());
+  ExpectTabStops(details, {IDCLOSE, IDHELP, IDC_PROPERTIES_INFECTION_LINK, IDC_PROPERTIES_PATH_LINK,
+                           IDC_PROPERTIES_REASON});
+
+  TabToLink(details, IDC_PROPERTIES_REASON, VK_SHIFT);
+  test::PressKey(VK_RETURN);
+  CHECK(WaitForOpened(shell, 1) ==
+        std::vector<CString>{"https://support.quorvane.example/enu/home/virusproblem/sample/"});
+  CHECK(IsWindow(details));
+  REQUIRE(test::Activate(details));
+  test::PressKey(VK_ESCAPE);
+  CHECK(test::WaitUntilDestroyed(details));
 }
