@@ -6,6 +6,7 @@
 #include "framework/window.h"
 #include "tests/support/input.h"
 #include "tests/support/screen.h"
+#include "tests/support/shell_spy.h"
 #include "tests/support/wait.h"
 #include "tests/support/window_finder.h"
 #include "tests/support/wizard.h"
@@ -61,6 +62,38 @@ RowStates RowStatesOf(HWND list) {
     states.selected.push_back(row);
   }
   return states;
+}
+
+Texts HeadersOf(HWND list) {
+  Texts headers;
+  char text[64] = "";
+  LVCOLUMNA column{};
+  column.mask = LVCF_TEXT;
+  column.pszText = text;
+  column.cchTextMax = sizeof text;
+  for (int index = 0; ListView_GetColumn(list, index, &column) != FALSE; ++index) {
+    headers.emplace_back(text);
+  }
+  return headers;
+}
+
+// Tabs on until the list has the keyboard focus.
+RowStates StatesOnTabbingTo(const test::Wizard& wizard) {
+  REQUIRE(test::Activate(wizard.page));
+  for (int press = 0; press < 8 && test::FocusOf(wizard.page) != wizard.list; ++press) {
+    const HWND left = test::FocusOf(wizard.page);
+    test::PressKey(VK_TAB);
+    REQUIRE(test::WaitUntil([&] { return test::FocusOf(wizard.page) != left; }));
+  }
+  REQUIRE(test::FocusOf(wizard.page) == wizard.list);
+  return RowStatesOf(wizard.list);
+}
+
+// Clicks on the words of a cell.
+void ClickCellText(const test::Wizard& wizard, std::string_view name, int column) {
+  const CRect cell = test::CellRect(wizard.list, wizard.RowOf(name), column);
+  REQUIRE(test::Activate(wizard.page));
+  test::ClickMouse(wizard.list, {cell.left + 20, test::CentreOf(cell).y});
 }
 
 }  // namespace
@@ -372,6 +405,44 @@ TEST_CASE("wizard: a result step starts at its first row, however it was reached
   }
   REQUIRE(test::RowCount(wizard.list) == 2);
   CHECK(RowStatesOf(wizard.list) == RowStates{{0}, 0});
+}
+
+TEST_CASE("wizard: the suspected items' result view names the files and links their kind") {
+  test::ModuleHost host;
+  host.AddSample("h1.sys", {SampleKind::Hidden});
+  host.AddSample("h2.sys", {SampleKind::Hidden});
+  host.AddSample("h3.sys", {SampleKind::Hidden, "Veil", Trouble::Fails});
+  const test::Wizard wizard = test::RunFullCheck(host);
+  wizard.StartItemByItem();
+  wizard.Choose("h1.sys", IDC_SCAN_DISINFECT);
+  wizard.Choose("h3.sys", IDC_SCAN_DISINFECT);
+  wizard.Apply();
+  CHECK(StatesOnTabbingTo(wizard) == RowStates{{0}, 0});
+
+  // Coming back builds the view anew, in columns of its own.
+  wizard.Select({"h3.sys"});
+  wizard.Next();
+  wizard.Back();
+  CHECK(StatesOnTabbingTo(wizard) == RowStates{{0}, 0});
+  CHECK(HeadersOf(wizard.list) == Texts{"Name", "Type", "Result"});
+  CHECK(wizard.Rows() == Texts{"h1.sys: Renamed", "h2.sys: None", "h3.sys: Failed..."});
+  CHECK(test::ColumnTexts(wizard.list, 1) == Texts{"hidden file", "hidden file", "hidden file"});
+
+  // Here the file names lead nowhere, and the kind to its description.
+  const test::ShellSpy shell(host.Library());
+  ClickCellText(wizard, "h1.sys", 0);
+  ClickCellText(wizard, "h1.sys", 1);
+  REQUIRE(test::WaitUntil([&] { return !shell.Requests().empty(); }));
+  CHECK(shell.Requests().size() == 1);
+  CHECK(shell.Requests().front().target ==
+        "https://www.quorvane.example/threats/search?name=hidden%20file");
+
+  // A failure leads to its details.
+  ClickCellText(wizard, "h3.sys", 2);
+  HWND details = test::WaitForWindowHolding(IDC_PROPERTIES_REASON);
+  CHECK(test::TextOf(details, IDC_PROPERTIES_FILE) == "h3.sys");
+  Window(details).Post(WM_COMMAND, IDCLOSE);
+  CHECK(test::WaitUntilDestroyed(details));
 }
 
 TEST_CASE("wizard: a file name too long for its cell is cut inside, and its extensions show") {
