@@ -51,7 +51,8 @@ std::vector<NameCell> RowDescriber::Describe(const DetectedItem& item) {
     if (KindOf(step) == ItemKind::Spyware) cells.push_back({GetTypeName(item)});
   } else {
     const CString fileName = shellPaths.FindFileName(item.objectName).value_or(item.objectName);
-    if (step == STEP_SUSPECTED_LIST) {
+    // A suspected item's kind is no threat: its file name leads to what the kind means.
+    if (KindOf(step) == ItemKind::Suspected) {
       cells.push_back({fileName, GetHiddenObjectLink(item.threatName, fileName), true});
       cells.push_back({item.threatName});
     } else {

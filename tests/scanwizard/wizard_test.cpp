@@ -407,7 +407,7 @@ TEST_CASE("wizard: a result step starts at its first row, however it was reached
   CHECK(RowStatesOf(wizard.list) == RowStates{{0}, 0});
 }
 
-TEST_CASE("wizard: the suspected items' result view names the files and links their kind") {
+TEST_CASE("wizard: the suspected items' result view links each file to what its kind means") {
   test::ModuleHost host;
   host.AddSample("h1.sys", {SampleKind::Hidden});
   host.AddSample("h2.sys", {SampleKind::Hidden});
@@ -428,14 +428,14 @@ TEST_CASE("wizard: the suspected items' result view names the files and links th
   CHECK(wizard.Rows() == Texts{"h1.sys: Renamed", "h2.sys: None", "h3.sys: Failed..."});
   CHECK(test::ColumnTexts(wizard.list, 1) == Texts{"hidden file", "hidden file", "hidden file"});
 
-  // Here the file names lead nowhere, and the kind to its description.
+  // As in the list step, the file name leads to what its kind means, and the kind nowhere.
   const test::ShellSpy shell(host.Library());
-  ClickCellText(wizard, "h1.sys", 0);
   ClickCellText(wizard, "h1.sys", 1);
+  ClickCellText(wizard, "h1.sys", 0);
   REQUIRE(test::WaitUntil([&] { return !shell.Requests().empty(); }));
   CHECK(shell.Requests().size() == 1);
   CHECK(shell.Requests().front().target ==
-        "https://www.quorvane.example/threats/search?name=hidden%20file");
+        "https://www.quorvane.example/threats/hidden-file?name=h1.sys&lang=ENG");
 
   // A failure leads to its details.
   ClickCellText(wizard, "h3.sys", 2);
