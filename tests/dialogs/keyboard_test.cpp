@@ -40,7 +40,8 @@ void TabToLink(HWND window, int linkId, BYTE modifier = 0) {
   const int unmarked = CountMarks(window, linkId);
   test::PressKey(VK_TAB, modifier);
   ExpectFocus(window, linkId);
-  CHECK(CountMarks(window, linkId) > unmarked);
+  // The link draws its mark when it next paints, which may come after the focus.
+  CHECK(test::WaitUntil([&] { return CountMarks(window, linkId) > unmarked; }));
 }
 
 // The targets opened so far, once there are `count` of them.
@@ -150,7 +151,7 @@ TEST_CASE("the links of the alert's details are reached by Tab, and Enter or Spa
 
   REQUIRE(test::Activate(alert));
   TabToLink(alert, IDC_ALERT_PATH_LINK);
-  CHECK(CountMarks(alert, IDC_ALERT_NAME_LINK) == nameUnmarked);
+  CHECK(test::WaitUntil([&] { return CountMarks(alert, IDC_ALERT_NAME_LINK) == nameUnmarked; }));
   test::PressKey(VK_RETURN);
   test::PressKey(VK_SPACE);
   const CString folder = FolderOf(sample) + "\\";
