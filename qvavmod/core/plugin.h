@@ -233,8 +233,8 @@ class QVMPropertiesDialog : public CPropertySheet {
 
   // Item actions (item_actions.cpp).
 
-  // Any thread: it waits for the UI thread, which reads the context's list meanwhile. True when a
-  // request went out.
+  // Any thread: it waits for the UI thread, which reads the context's list meanwhile. True only
+  // when an item action went out; a cancel gives false, also when it has sent a request to stop.
   bool ProcessActionRequest(const ActionContext& context, bool cancel);
   // UI thread. Tells the page of the context's task that its runner has ended.
   void NotifyActionsCompleted(const ActionContext& context);
