@@ -70,7 +70,9 @@ TEST_CASE("a spyware report is done, failed or still to be dealt with") {
 
 TEST_CASE("a failure status never reads as a success") {
   for (const uint32_t action : {ACTION_DELETE, ACTION_QUARANTINE, ACTION_DISINFECT}) {
-    for (DetectedItem item : {ItemOf(Infection{.actionFlags = 0x3F000}), ItemOf(Spyware{})}) {
+    for (DetectedItem item :
+         {ItemOf(Infection{.actionFlags = ActionFlag::kAllowedMask | ActionFlag::kQuarantined}),
+          ItemOf(Spyware{})}) {
       item.requestedAction = action;
       ApplyActionStatus(item, standin::kCodeRestartNeeded);
       CHECK(item.restartRequired);
