@@ -8,12 +8,12 @@
 #include "framework/path.h"
 #include "qvavmod/bus/qvpm_client.h"
 #include "qvavmod/core/policy_table.h"
-#include "qvavmod/gui/resource_handler.h"
 #include "qvavmod/system/installation.h"
 #include "qvavmod/system/localisation_loader.h"
 #include "qvavmod/system/product_info.h"
 #include "qvavmod/system/registry.h"
 #include "qvavmod/system/registry_keys.h"
+#include "qvavmod/system/resource_handler.h"
 
 namespace {
 

@@ -4,8 +4,8 @@
 
 #include "framework/gdi.h"
 #include "qvavmod/gui/backdrop.h"
-#include "qvavmod/gui/fonts.h"
 #include "qvavmod/gui/gradient.h"
+#include "qvavmod/system/fonts.h"
 
 class CCaptionFrame : public CBackdropStatic {
  public:

@@ -9,8 +9,8 @@
 #include "framework/file.h"
 #include "framework/library.h"
 #include "qvavmod/gui/packed_dib.h"
-#include "qvavmod/gui/resource_handler.h"
 #include "qvavmod/system/localisation_loader.h"
+#include "qvavmod/system/resource_handler.h"
 
 namespace {
 

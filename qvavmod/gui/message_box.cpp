@@ -6,11 +6,11 @@
 
 #include "qvavmod/gui/dialog_look.h"
 #include "qvavmod/gui/font_scale.h"
-#include "qvavmod/gui/resource_handler.h"
 #include "qvavmod/gui/text_fit.h"
 #include "qvavmod/gui/theme.h"
 #include "qvavmod/resources/resource_ids.h"
 #include "qvavmod/resources/texts.h"
+#include "qvavmod/system/resource_handler.h"
 #include "qvavmod/system/web_addresses.h"
 
 namespace {

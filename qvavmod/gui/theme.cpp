@@ -7,7 +7,7 @@
 #include "framework/diagnostics.h"
 #include "framework/library.h"
 #include "framework/sync.h"
-#include "qvavmod/gui/resource_handler.h"
+#include "qvavmod/system/resource_handler.h"
 
 namespace {
 

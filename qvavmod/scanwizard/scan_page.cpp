@@ -6,8 +6,8 @@
 
 #include "qvavmod/core/application.h"
 #include "qvavmod/core/plugin.h"
-#include "qvavmod/gui/fonts.h"
 #include "qvavmod/resources/resource_ids.h"
+#include "qvavmod/system/fonts.h"
 #include "qvavmod/system/help.h"
 
 namespace {

@@ -24,7 +24,6 @@
 #include "qvavmod/gui/caption_frame.h"
 #include "qvavmod/gui/gradient.h"
 #include "qvavmod/gui/report_list_ctrl.h"
-#include "qvavmod/gui/resource_handler.h"
 #include "qvavmod/gui/shell_paths.h"
 #include "qvavmod/items/detected_item_list.h"
 #include "qvavmod/resources/resource_ids.h"
@@ -35,6 +34,7 @@
 #include "qvavmod/scanwizard/scan_outcome.h"
 #include "qvavmod/scanwizard/step_panel.h"
 #include "qvavmod/scanwizard/wizard_walk.h"
+#include "qvavmod/system/resource_handler.h"
 #include "sdk/qvma32.h"
 
 class QVMPropertiesDialog;

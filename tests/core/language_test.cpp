@@ -6,8 +6,8 @@
 
 #include "qvavmod/bus/qvpm_client.h"
 #include "qvavmod/core/application.h"
-#include "qvavmod/gui/resource_handler.h"
 #include "qvavmod/resources/texts.h"
+#include "qvavmod/system/resource_handler.h"
 #include "standins/services/installation.h"
 #include "standins/services/policy_manager.h"
 #include "tests/bus/bus_fixture.h"

@@ -5,7 +5,7 @@
 #include <string>
 
 #include "qvavmod/gui/packed_dib.h"
-#include "qvavmod/gui/resource_handler.h"
+#include "qvavmod/system/resource_handler.h"
 #include "tests/gui/themed_dialog.h"
 #include "tests/support/shell_spy.h"
 #include "tests/support/temp_folder.h"

@@ -3,9 +3,9 @@
 #include <doctest/doctest.h>
 
 #include "framework/wnd.h"
-#include "qvavmod/gui/fonts.h"
 #include "qvavmod/gui/window_placement.h"
 #include "qvavmod/system/drive_paths.h"
+#include "qvavmod/system/fonts.h"
 #include "qvavmod/system/product_mutex.h"
 #include "qvavmod/system/user_rights.h"
 #include "tests/support/english_texts.h"

@@ -1,4 +1,4 @@
-#include "qvavmod/gui/resource_handler.h"
+#include "qvavmod/system/resource_handler.h"
 
 #include <string>
 #include <utility>

@@ -1,4 +1,4 @@
-#include "qvavmod/gui/fonts.h"
+#include "qvavmod/system/fonts.h"
 
 #include <string>
 
