@@ -1,3 +1,4 @@
+// AntiVirusService: what the tests set and ask, the requests and their dispatch, and the reports.
 #include "standins/services/anti_virus_service.h"
 
 #include "framework/format.h"

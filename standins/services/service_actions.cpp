@@ -1,4 +1,4 @@
-// The anti-virus service's item actions. A task is announced, answers for each item, and ends.
+// AntiVirusService: the item actions. A task is announced, answers for each item, and ends.
 #include "standins/services/anti_virus_service.h"
 
 namespace standin {

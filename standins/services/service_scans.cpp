@@ -1,4 +1,4 @@
-// The anti-virus service's scans. MSG_SCAN_REQUEST and MSG_SCAN_TARGETS ask for the same walk, but
+// AntiVirusService: the scans. MSG_SCAN_REQUEST and MSG_SCAN_TARGETS ask for the same walk, but
 // each has its own messages for the start, the progress, the infections and the end.
 #include <algorithm>
 #include <array>
