@@ -51,7 +51,7 @@ QvmaStatus CQAVStatisticsODSPage::OnScanStatus(const ScanStatisticsRecord* recor
 // True when there is an outcome to show. The end of a task must not draw over a later step.
 bool CQAVStatisticsODSPage::BeginScanEnd(bool hasRecord) {
   EnableCloseCommand(true);
-  FlushRefresh();
+  refresh.Flush();
   return hasRecord && Exists() && wizardStep == STEP_SCAN;
 }
 
@@ -72,7 +72,7 @@ ScanOutcome CQAVStatisticsODSPage::ConcludeScan(const ScanFinishedRecord& record
 void CQAVStatisticsODSPage::ShowOutcome(const ScanOutcome& outcome, const CString& status,
                                         bool offerReport) {
   SetItemText(IDC_SCAN_CURRENT_OBJECT, "");
-  FlushRefresh();
+  refresh.Flush();
   SetItemText(IDC_SCAN_STATUS, status);
   if (outcome.offersChoice) {
     OfferChoice();

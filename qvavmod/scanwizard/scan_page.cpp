@@ -281,7 +281,7 @@ void CQAVStatisticsODSPage::OnDestroy() {
   autoVirusItems.RemoveAll();
   autoSpywareItems.RemoveAll();
   // The timers go with the window.
-  refreshTimerRunning = false;
+  refresh.OnWindowGone();
   reportAwaited = false;
   Default();
 }
@@ -297,7 +297,7 @@ LRESULT CQAVStatisticsODSPage::OnHelpInfo() {
 
 bool CQAVStatisticsODSPage::OnTimer(UINT_PTR timerId) {
   switch (timerId) {
-    case kRefreshTimer: OnRefreshTimer(); return true;
+    case RefreshThrottle::kTimerId: refresh.OnTimer(GetSafeHwnd()); return true;
     case kReportTimer: OnReportReady(); return true;
     case kStopTimer: OnStopOverdue(); return true;
     default: return false;

@@ -29,6 +29,7 @@
 #include "qvavmod/resources/resource_ids.h"
 #include "qvavmod/scanwizard/item_choices.h"
 #include "qvavmod/scanwizard/item_results.h"
+#include "qvavmod/scanwizard/refresh_throttle.h"
 #include "qvavmod/scanwizard/scan_counters.h"
 #include "qvavmod/scanwizard/scan_layout.h"
 #include "qvavmod/scanwizard/scan_outcome.h"
@@ -143,7 +144,7 @@ class CQAVStatisticsODSPage : public CDialog {
   void OnCancel() override;
 
  private:
-  static constexpr UINT_PTR kRefreshTimer = 1;
+  // Timer 1 is the refresh throttle's.
   static constexpr UINT_PTR kReportTimer = 2;
   static constexpr UINT_PTR kStopTimer = 3;
 
@@ -275,23 +276,13 @@ class CQAVStatisticsODSPage : public CDialog {
   void ShowTargetList(std::span<const CString> targets, uint32_t count) const;
   void ClearTaskRecord();
   void ClearClosing();
-  void SetCurrentObject(const CString& name);
-  void RequestRefresh();
-  void FlushRefresh();
-  void OnRefreshTimer();
-
-  // What has come since the controls were last written.
-  struct PendingRefresh {
-    bool wanted = false;
-    std::optional<CString> currentObject;
-    std::optional<uint32_t> labelOptions;
-  };
+  void WritePending(const RefreshThrottle::Pending& due);
 
   ScanTaskInfoRecord taskRecord;
   uint32_t taskVirusAction = ACTION_NONE;
   CString targetCaption;
-  PendingRefresh pending;
-  bool refreshTimerRunning = false;
+  RefreshThrottle refresh{[this] { return Exists() && !pageDestroyed ? GetSafeHwnd() : nullptr; },
+                          [this](const RefreshThrottle::Pending& due) { WritePending(due); }};
 
   // The end of the scan.
 

@@ -1,4 +1,5 @@
-// CQAVStatisticsODSPage: the running scan, its messages, its counters and their refresh.
+// CQAVStatisticsODSPage: the running scan, its messages, its counters and what their refresh
+// writes.
 #include "qvavmod/scanwizard/scan_page.h"
 
 #include <utility>
@@ -12,7 +13,6 @@
 
 namespace {
 
-constexpr UINT kRefreshIntervalMs = 33;
 // In the virus row's second label: the labels have not been set for any kind of scan.
 constexpr char kUnlabelledMarker[] = "<noloc>";
 
@@ -77,28 +77,28 @@ QvmaStatus CQAVStatisticsODSPage::OnScanTaskInfo(uint32_t shownTaskId,
 
 QvmaStatus CQAVStatisticsODSPage::OnStatistics(const ScanStatisticsRecord* record) {
   if (record == nullptr) {
-    SetCurrentObject({});
+    refresh.RequestObject({});
   } else if (actionTaskRunning) {
     counters.CountActionStatistics(*record);
-    RequestRefresh();
+    refresh.Request();
   } else {
     counters.CountStatistics(*record);
-    SetCurrentObject(record->objectName);
+    refresh.RequestObject(record->objectName);
   }
   return QVMA_OK;
 }
 
 QvmaStatus CQAVStatisticsODSPage::OnProgress(const ScanStatisticsRecord& record) {
   if (actionTaskRunning || !Exists() || closing || pageDestroyed) return QVMA_OK;
-  if (!pending.labelOptions) pending.labelOptions = 0;
+  refresh.NoteLabelOptions(0);
   return OnStatistics(&record);
 }
 
 QvmaStatus CQAVStatisticsODSPage::OnScanObject(const ScanObjectRecord& record) {
   if (actionTaskRunning) return QVMA_OK;
-  if (!pending.labelOptions) pending.labelOptions = record.options;
+  refresh.NoteLabelOptions(record.options);
   counters.objectCount = record.scanned;
-  SetCurrentObject(record.objectName);
+  refresh.RequestObject(record.objectName);
   return QVMA_OK;
 }
 
@@ -106,7 +106,7 @@ QvmaStatus CQAVStatisticsODSPage::OnInfectionReport(const InfectionReport& repor
                                                     bool /*isDrive*/) {
   if (actionTaskRunning || !Exists()) return QVMA_OK;
   counters.CountInfection(report);
-  SetCurrentObject(report.objectPath);
+  refresh.RequestObject(report.objectPath);
   return QVMA_OK;
 }
 
@@ -120,13 +120,13 @@ void CQAVStatisticsODSPage::OnSkippedObject(const InfectionReport* report) {
 QvmaStatus CQAVStatisticsODSPage::OnSpywareItem(const SpywareItemReport& report) {
   if (actionTaskRunning || !Exists()) return QVMA_OK;
   counters.CountSpywareItem(report.raw);
-  SetCurrentObject(report.raw.Get(RawBlock::Field::Name));
+  refresh.RequestObject(report.raw.Get(RawBlock::Field::Name));
   return QVMA_OK;
 }
 
 void CQAVStatisticsODSPage::UpdateCounters(bool withStatusText) {
   if (withStatusText && !pageDestroyed) SetItemText(IDC_SCAN_STATUS, Text::ScanRunning);
-  RequestRefresh();
+  refresh.Request();
 }
 
 QvmaStatus CQAVStatisticsODSPage::ResetForNewScan() {
@@ -140,8 +140,8 @@ QvmaStatus CQAVStatisticsODSPage::ResetForNewScan() {
 void CQAVStatisticsODSPage::ResetCounters(bool redraw) {
   pageDestroyed = false;
   counters = {};
-  pending.currentObject = CString();
-  FlushRefresh();
+  refresh.NoteObject(CString());
+  refresh.Flush();
   if (redraw) Update();
 }
 
@@ -179,33 +179,8 @@ void CQAVStatisticsODSPage::ClearClosing() {
   if (std::exchange(closing, false)) AllowClosing();
 }
 
-void CQAVStatisticsODSPage::SetCurrentObject(const CString& name) {
-  pending.currentObject = name;
-  RequestRefresh();
-}
-
-// The first change after a quiet spell is shown at once. While the timer runs, a change costs no
-// window call.
-void CQAVStatisticsODSPage::RequestRefresh() {
-  pending.wanted = true;
-  if (refreshTimerRunning || !Exists() || pageDestroyed) return;
-  refreshTimerRunning = SetTimer(GetSafeHwnd(), kRefreshTimer, kRefreshIntervalMs, nullptr) != 0;
-  FlushRefresh();
-}
-
-void CQAVStatisticsODSPage::FlushRefresh() {
-  const PendingRefresh due = std::exchange(pending, {});
-  if (!Exists() || pageDestroyed) return;
+void CQAVStatisticsODSPage::WritePending(const RefreshThrottle::Pending& due) {
   if (due.labelOptions) EnsureScanLabels(*due.labelOptions);
   if (due.currentObject) SetDlgItemPath(IDC_SCAN_CURRENT_OBJECT, *due.currentObject);
   WriteCounts();
-}
-
-void CQAVStatisticsODSPage::OnRefreshTimer() {
-  if (pending.wanted) {
-    FlushRefresh();
-    return;
-  }
-  KillTimer(GetSafeHwnd(), kRefreshTimer);
-  refreshTimerRunning = false;
 }
