@@ -26,7 +26,10 @@ void Alert::Detect() {
   const Object& object = *lastFound;
   world.Note(Format("real time: finds %s", object.path));
   const auto open = queue.begin() + (state == State::Answered ? 1 : 0);
-  if (std::find(open, queue.end(), &object) == queue.end()) queue.push_back(&object);
+  const bool waits =
+      std::ranges::find(leftWaiting, &object, &std::pair<const Object*, Ticket>::first) !=
+      leftWaiting.end();
+  if (!waits && std::find(open, queue.end(), &object) == queue.end()) queue.push_back(&object);
   world.Tell(object.Report(kRealTimeTask, MSG_INFECTION_FOUND));
 }
 
@@ -85,9 +88,21 @@ void Alert::AnswerBox() {
   const int button = yes ? IDC_MESSAGE_FIRST_BUTTON : IDC_MESSAGE_SECOND_BUTTON;
   world.Note(Format("alert: %s in its box", TextOf(boxWindow, button)));
   world.Press(boxWindow, button);
+  if (yes && state == State::Waiting) LeaveWhileOut();
   const bool ends = yes || box == Box::Excluded || state == State::Answered;
   box = Box::None;
   if (ends) EndRun();
+}
+
+// A virus action is called off, as the time-out does. One on spyware cannot be: the item takes
+// its answer when that comes.
+void Alert::LeaveWhileOut() {
+  if (queue.front()->sample.IsSpywareType()) {
+    leftWaiting.emplace_back(queue.front(), run);
+    return;
+  }
+  firstNotGivenUp = run + 1;
+  world.stoppedTasks.push_back(kRealTimeTask);
 }
 
 void Alert::EndRun() {
@@ -145,12 +160,14 @@ std::optional<Party::Ticket> Alert::Claim(const Object& object, uint32_t action)
 }
 
 void Alert::OnAnswer(Ticket ticket, uint32_t /*action*/, bool succeeded) {
+  std::erase_if(leftWaiting, [ticket](const auto& left) { return left.second == ticket; });
   if (ticket != run) return;
   state = State::Answered;
   box = succeeded ? Box::Success : Box::Failure;
 }
 
 void Alert::OnTaskEnded(Ticket ticket) {
+  std::erase_if(leftWaiting, [ticket](const auto& left) { return left.second == ticket; });
   if (state != State::Answered && box != Box::TimeOut) OnAnswer(ticket, chosen, false);
 }
 

@@ -3,6 +3,8 @@
 #pragma once
 
 #include <deque>
+#include <utility>
+#include <vector>
 
 #include "tests/support/model_world.h"
 
@@ -31,11 +33,14 @@ class Alert : public Party {
   void Close();
   void LetTimeRunOut();
   void AnswerBox();
+  void LeaveWhileOut();
   void EndRun();
   [[nodiscard]] bool IsBoxText(const CString& text) const;
 
   World& world;
   std::deque<const Object*> queue;  // The first is shown.
+  // Spyware that the user left while its action was out: it waits for its answer, unshown.
+  std::vector<std::pair<const Object*, Ticket>> leftWaiting;
   const Object* lastFound = nullptr;
   Ticket run = 0;
   State state = State::Choosing;
