@@ -66,10 +66,14 @@ SerialJobQueue::Job SerialJobQueue::Take() {
 void SerialJobQueue::RunWhileQueued() {
   for (;;) {
     Job job;
+    std::deque<Job> dropped;  // Let go of once the lock is.
     {
       const ScopedLock guard(lock);
       running = !jobs.empty() && (!mayGoOn || mayGoOn());
-      if (!running) return;
+      if (!running) {
+        dropped.swap(jobs);
+        return;
+      }
       job = std::move(jobs.front());
       jobs.pop_front();
     }

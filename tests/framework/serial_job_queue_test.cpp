@@ -1,6 +1,7 @@
 #include <doctest/doctest.h>
 
 #include <atomic>
+#include <memory>
 #include <vector>
 
 #include "framework/serial_job_queue.h"
@@ -69,7 +70,10 @@ TEST_CASE("an on-demand queue has a thread only while it has jobs, and drops the
   CHECK(ranOn[1] == ranOn[0]);
   CHECK(ranOn[2] == ranOn[0]);
 
-  queue.Queue([&] { ++strays; });
+  // A job that is dropped is let go, with what it holds.
+  const auto held = std::make_shared<int>(0);
+  queue.Queue([&, held] { ++strays; });
   CHECK(queue.GetThread().Join(test::kPatienceMs));
   CHECK(strays == 0);
+  CHECK(held.use_count() == 1);
 }
