@@ -1,5 +1,5 @@
 // What travels between the anti-virus user interface and its neighbours on the bus: the endpoints,
-// the message ids, and the sizes and constants of the records. Numbers in records are
+// the message ids, and the sizes, offsets and constants of the records. Numbers in records are
 // little-endian 32-bit words; texts are ANSI and end with a NUL.
 #pragma once
 
@@ -86,9 +86,11 @@
 #define QVAV_MSG_SCAN_PROGRESS_NOTICE 0x3410000Cu
 #define QVAV_MSG_SCAN_FINISHED 0x34100041u
 
-// From any program, to the user interface
+// From any program, to the user interface; and from the user interface to itself, with the start
+// record of a QVAV_MSG_SCAN_START_QUERY that it has answered
 
 #define QVAV_MSG_START_SCAN_COMMAND 0x24100007u
+#define QVAV_MSG_SCAN_STARTED 0x1410005Au
 
 // To the state module, the flyer target and the update agent
 
@@ -142,17 +144,183 @@
 // An infection report with this kind tells of an object that was skipped.
 #define QVAV_REPORT_KIND_SKIPPED 3u
 
-// Record sizes, in bytes.
+// The results of an action on a virus-type item, in an infection report. QVAV_RESULT_DELETED
+// with QVAV_ACTION_FLAG_QUARANTINED reads as quarantined.
 
-// A scan request's size is the base size and the lengths of its targets' paths, each with its NUL
-// but a lone target without; with no targets it is 1313.
+#define QVAV_RESULT_NONE 0u
+#define QVAV_RESULT_NOT_CHANGED 1u
+#define QVAV_RESULT_DISINFECTED 2u
+#define QVAV_RESULT_RENAMED 3u
+#define QVAV_RESULT_DELETED 4u
+
+// The result bits of a spyware item, in a spyware report. QVAV_SPYWARE_RESULT_FAILED goes with
+// an error code in QVAV_MSG_ITEM_ACTION_STATUS.
+
+#define QVAV_SPYWARE_RESULT_REMOVED 0x1u
+#define QVAV_SPYWARE_RESULT_QUARANTINED 0x2u
+#define QVAV_SPYWARE_RESULT_FAILED 0x4u
+
+// The flags of a spyware report.
+
+#define QVAV_SPYWARE_FLAG_NO_ACTION 0x10000u
+// The name is the object's location, such as a file's path.
+#define QVAV_SPYWARE_FLAG_NAME_IS_LOCATION 0x20000u
+
+// A spyware report's score when it has none; others run from 0 to 10.
+#define QVAV_SPYWARE_NO_SCORE (-1)
+
+// The item flags of an infection report. The high 16 bits hold the object's kind.
+
+#define QVAV_ITEM_FLAG_SPYWARE 0x01u  // Set by the user interface, never in a report.
+#define QVAV_ITEM_FLAG_DRIVE 0x02u
+#define QVAV_ITEM_FLAG_DRIVE_LIKE 0x04u  // Treated as a drive.
+#define QVAV_ITEM_FLAG_NO_ACTION 0x10u
+#define QVAV_ITEM_FLAG_NO_DISINFECTION 0x20u
+#define QVAV_ITEM_FLAG_HIDDEN 0x40u  // Found by the check for hidden objects.
+#define QVAV_ITEM_KIND_SHIFT 16
+// The kind of object that cannot be cleaned automatically.
+#define QVAV_ITEM_KIND_UNTOUCHABLE 3u
+
+// The action flags of an infection report. An item offers only the actions whose
+// QVAV_ACTION_FLAG_ALLOW_ bits are set; the preset action is taken only when it is allowed.
+
+#define QVAV_ACTION_FLAG_RESTART_NEEDED 0x10u
+#define QVAV_ACTION_FLAG_SUSPECTED 0x20u  // With QVAV_ITEM_FLAG_HIDDEN: a suspected object.
+#define QVAV_ACTION_FLAG_PRESET_MASK 0xF00u
+#define QVAV_ACTION_FLAG_PRESET_DISINFECT 0x200u
+#define QVAV_ACTION_FLAG_PRESET_DELETE 0x400u
+#define QVAV_ACTION_FLAG_PRESET_RENAME 0x600u
+#define QVAV_ACTION_FLAG_PRESET_QUARANTINE 0x700u
+#define QVAV_ACTION_FLAG_ALLOWED_MASK 0x1F000u
+#define QVAV_ACTION_FLAG_ALLOW_DISINFECT 0x2000u
+#define QVAV_ACTION_FLAG_ALLOW_DELETE 0x4000u
+#define QVAV_ACTION_FLAG_ALLOW_RENAME 0x8000u
+#define QVAV_ACTION_FLAG_ALLOW_QUARANTINE 0x10000u
+#define QVAV_ACTION_FLAG_QUARANTINED 0x20000u
+
+// The codes of QVAV_MSG_ITEM_ACTION_STATUS: 0 for success, these, or a Windows error code.
+
+#define QVAV_ERROR_INCOMPLETE 60001u
+#define QVAV_ERROR_RESTART_NEEDED 60002u  // Not a failure: the action ends with a restart.
+#define QVAV_ERROR_PARTLY_REMOVED 60007u
+#define QVAV_ERROR_NOT_FOUND 60009u
+#define QVAV_ERROR_ACCESS_DENIED 60010u
+
+// Records. Offsets are in bytes from the start of the record. A text ends with a NUL before the
+// next field, or before the end of the record. The user interface reads no other bytes of a record
+// that it is sent, and writes 0 in the others of one that it sends.
+
+// The head of most messages about a task: the message's size, the task and its option flags. The
+// body that follows, where there is one, is one of the records below.
+#define QVAV_TASK_MESSAGE_OFFSET_SIZE 0
+#define QVAV_TASK_MESSAGE_OFFSET_TASK 4
+#define QVAV_TASK_MESSAGE_OFFSET_OPTIONS 8
+#define QVAV_TASK_MESSAGE_OFFSET_BODY 12
+
+// The start record, of QVAV_MSG_SCAN_START_QUERY. The targets are texts one after another, ended
+// by an empty one.
+#define QVAV_SCAN_START_SIZE 2592u
+#define QVAV_SCAN_START_OFFSET_SIZE 0
+#define QVAV_SCAN_START_OFFSET_TASK 4
+#define QVAV_SCAN_START_OFFSET_KIND 268  // QVAV_SCAN_KIND_ bits.
+#define QVAV_SCAN_START_OFFSET_OPTIONS 296
+#define QVAV_SCAN_START_OFFSET_TARGET_COUNT 1564
+#define QVAV_SCAN_START_OFFSET_TARGETS 1568
+
+// The task info, of QVAV_MSG_SCAN_TASK_INFO, which begins a task of QVAV_MSG_SCAN_TARGETS. For
+// item actions, the finding task is the target id of that message; else it is QVAV_TASK_UNKNOWN.
+// The target kinds are a byte, of the target option flags (QVAV_OPTION_FIXED_DRIVES,
+// QVAV_OPTION_REMOVABLE_DRIVES, QVAV_OPTION_TARGETS). The targets are as in the start record.
+#define QVAV_SCAN_TASK_INFO_SIZE 2088u
+#define QVAV_SCAN_TASK_INFO_OFFSET_TARGET_COUNT 4
+#define QVAV_SCAN_TASK_INFO_OFFSET_FINDING_TASK 12
+#define QVAV_SCAN_TASK_INFO_OFFSET_VIRUS_ACTION 24  // A QVAV_ACTION_.
+#define QVAV_SCAN_TASK_INFO_OFFSET_TASK 28
+#define QVAV_SCAN_TASK_INFO_OFFSET_LABEL_CHOICE 36
+#define QVAV_SCAN_TASK_INFO_OFFSET_TARGET_KINDS 1064
+#define QVAV_SCAN_TASK_INFO_OFFSET_TARGETS 1072
+
+// The statistics of QVAV_MSG_SCAN_STATUS and QVAV_MSG_SCAN_PROGRESS_NOTICE, and the body of
+// QVAV_MSG_SCAN_PROGRESS. The kind is 1 for the totals of the task so far, 3 or 4 for an increment;
+// the end code 3 says that the scan failed. The name is that of the object being scanned.
+#define QVAV_SCAN_STATISTICS_SIZE 1084u
+#define QVAV_SCAN_STATISTICS_OFFSET_TASK 8
+#define QVAV_SCAN_STATISTICS_OFFSET_END_CODE 12
+#define QVAV_SCAN_STATISTICS_OFFSET_KIND 16
+#define QVAV_SCAN_STATISTICS_OFFSET_SCANNED 20
+#define QVAV_SCAN_STATISTICS_OFFSET_INFECTED 24
+#define QVAV_SCAN_STATISTICS_OFFSET_HANDLED1 28
+#define QVAV_SCAN_STATISTICS_OFFSET_HANDLED2 32
+#define QVAV_SCAN_STATISTICS_OFFSET_HANDLED3 36
+#define QVAV_SCAN_STATISTICS_OFFSET_HANDLED4 48
+#define QVAV_SCAN_STATISTICS_OFFSET_OBJECT_NAME 60
+
+// The infection report: the whole of QVAV_MSG_INFECTION_FOUND, and the body of
+// QVAV_MSG_SCAN_INFECTION and QVAV_MSG_ITEM_ACTION_RESULT. Its task is QVAV_TASK_REAL_TIME for a
+// detection outside any scan.
+#define QVAV_INFECTION_REPORT_SIZE 4796u
+#define QVAV_INFECTION_REPORT_OFFSET_TASK 12
+#define QVAV_INFECTION_REPORT_OFFSET_PATH 276
+#define QVAV_INFECTION_REPORT_OFFSET_RESULT 1568  // A QVAV_RESULT_.
+#define QVAV_INFECTION_REPORT_OFFSET_KIND 1572    // 0, or QVAV_REPORT_KIND_SKIPPED.
+#define QVAV_INFECTION_REPORT_OFFSET_OBJECT_TYPE 1580
+#define QVAV_INFECTION_REPORT_OFFSET_NAME 2608  // The infection's name.
+#define QVAV_INFECTION_REPORT_OFFSET_SECOND_TEXT 2736
+#define QVAV_INFECTION_REPORT_OFFSET_ITEM_FLAGS 4788    // QVAV_ITEM_FLAG_ bits.
+#define QVAV_INFECTION_REPORT_OFFSET_ACTION_FLAGS 4792  // QVAV_ACTION_FLAG_ bits.
+// Object types from here to the last one are drives.
+#define QVAV_OBJECT_TYPE_FIRST_DRIVE 220u
+#define QVAV_OBJECT_TYPE_LAST_DRIVE 226u
+
+// The spyware report, of QVAV_MSG_SPYWARE_ITEM_FOUND: a task message whose body is the spyware
+// block. The block goes back to the service whole in the request for the item's action.
+#define QVAV_SPYWARE_REPORT_SIZE 1252u
+#define QVAV_SPYWARE_REPORT_OFFSET_TASK QVAV_TASK_MESSAGE_OFFSET_TASK
+#define QVAV_SPYWARE_REPORT_OFFSET_BLOCK QVAV_TASK_MESSAGE_OFFSET_BODY
+#define QVAV_SPYWARE_BLOCK_SIZE 1240u
+// Offsets within the block. The finding task is the task whose scan found the item.
+#define QVAV_SPYWARE_BLOCK_OFFSET_FINDING_TASK 0
+#define QVAV_SPYWARE_BLOCK_OFFSET_RESULT 4   // QVAV_SPYWARE_RESULT_ bits.
+#define QVAV_SPYWARE_BLOCK_OFFSET_HANDLED 8  // Not 0: the service has dealt with it already.
+#define QVAV_SPYWARE_BLOCK_OFFSET_FLAGS 20   // QVAV_SPYWARE_FLAG_ bits.
+#define QVAV_SPYWARE_BLOCK_OFFSET_TYPE 36    // "riskware", "cookie", ...
+#define QVAV_SPYWARE_BLOCK_OFFSET_EXCLUSION_TEXT 68
+#define QVAV_SPYWARE_BLOCK_OFFSET_CATEGORY 100
+#define QVAV_SPYWARE_BLOCK_OFFSET_SCORE 164  // Signed; QVAV_SPYWARE_NO_SCORE for none.
+#define QVAV_SPYWARE_BLOCK_OFFSET_EXCLUSION_KEY 168
+#define QVAV_SPYWARE_BLOCK_OFFSET_NAME 200
+// A request for the item's action carries the block from here on, without the task and results.
+#define QVAV_SPYWARE_BLOCK_OFFSET_ITEM 16
+
+// The scan request, of QVAV_MSG_SCAN_REQUEST. The task options are those to announce the task
+// with, or QVAV_OPTION_ITEM_ACTION; for an item action the finding task is that of the scan page
+// that asks, else 0. A spyware item's action carries 1, and its spyware block from
+// QVAV_SPYWARE_BLOCK_OFFSET_ITEM on. The targets are texts one after another, ended by an empty
+// one.
+#define QVAV_SCAN_REQUEST_OFFSET_SIZE 0
+#define QVAV_SCAN_REQUEST_OFFSET_KIND 4  // QVAV_SCAN_KIND_ bits.
+#define QVAV_SCAN_REQUEST_OFFSET_PROCESS_ID 8
+#define QVAV_SCAN_REQUEST_OFFSET_TOKEN 12  // A handle in that process.
+#define QVAV_SCAN_REQUEST_OFFSET_TASK_OPTIONS 16
+#define QVAV_SCAN_REQUEST_OFFSET_FINDING_TASK 24
+#define QVAV_SCAN_REQUEST_OFFSET_OPTIONS 36
+#define QVAV_SCAN_REQUEST_OFFSET_SPYWARE_ACTION 56  // A QVAV_ACTION_.
+#define QVAV_SCAN_REQUEST_OFFSET_HAS_SPYWARE_ITEM 60
+#define QVAV_SCAN_REQUEST_OFFSET_SPYWARE_ITEM 64
+#define QVAV_SCAN_REQUEST_OFFSET_TARGET_COUNT 1304
+#define QVAV_SCAN_REQUEST_OFFSET_TARGETS 1308
+// A request's size. One that names targets (drives, a free target, the object of a virus-type
+// item) is QVAV_SCAN_REQUEST_BASE_SIZE and the lengths of their paths: each drive root's with its
+// NUL, a lone target's without. An item action on an object that has no name names none, and is
+// QVAV_SCAN_REQUEST_SIZE_WITHOUT_TARGETS. One whose kind alone says what it scans (hidden objects,
+// spyware, a spyware item's action) is QVAV_SCAN_REQUEST_KIND_ONLY_SIZE.
 #define QVAV_SCAN_REQUEST_BASE_SIZE 1312u
-#define QVAV_SCAN_REQUEST_SIZE_WITHOUT_TARGETS 1313u
+#define QVAV_SCAN_REQUEST_SIZE_WITHOUT_TARGETS QVAV_SCAN_REQUEST_BASE_SIZE
+#define QVAV_SCAN_REQUEST_KIND_ONLY_SIZE 1313u
+
 // The size word and the task of QVAV_MSG_SCAN_REPORT_REQUEST and QVAV_MSG_SCAN_RESULTS_CLOSED.
 #define QVAV_SCAN_TASK_REF_SIZE 16u
 // The size word and the task of QVAV_MSG_CANCEL_SCAN.
 #define QVAV_CANCEL_SCAN_SIZE 8u
 // The answer to QVAV_MSG_SCAN_START_QUERY: the size, the options and 0.
 #define QVAV_SCAN_START_ANSWER_SIZE 12u
-// The spyware block of QVAV_MSG_SPYWARE_ITEM_FOUND, from byte 12.
-#define QVAV_SPYWARE_BLOCK_SIZE 1240u

@@ -89,7 +89,7 @@ inline constexpr uint32_t MSG_SCAN_FINISHED = QVAV_MSG_SCAN_FINISHED;
 
 // From the module to itself, and from other programs
 
-inline constexpr uint32_t MSG_SCAN_STARTED = 0x1410005A;
+inline constexpr uint32_t MSG_SCAN_STARTED = QVAV_MSG_SCAN_STARTED;
 inline constexpr uint32_t MSG_START_SCAN_COMMAND = QVAV_MSG_START_SCAN_COMMAND;
 
 // To the state module, the flyer target and the update agent

@@ -10,11 +10,19 @@
 namespace {
 
 // Most messages about a task begin with their size, the task and its option flags.
-constexpr size_t kTaskAt = 4;
-constexpr size_t kOptionsAt = 8;
-constexpr size_t kBodyAt = 12;
+constexpr size_t kTaskAt = QVAV_TASK_MESSAGE_OFFSET_TASK;
+constexpr size_t kOptionsAt = QVAV_TASK_MESSAGE_OFFSET_OPTIONS;
+constexpr size_t kBodyAt = QVAV_TASK_MESSAGE_OFFSET_BODY;
 
-constexpr size_t kStartOptionsAt = 296;
+static_assert(QVAV_SPYWARE_REPORT_SIZE == QVAV_SPYWARE_REPORT_OFFSET_BLOCK + RawBlock::kSize);
+
+// The lists of targets reach to the end of their records.
+constexpr size_t kStartTargetsRoom = QVAV_SCAN_START_SIZE - QVAV_SCAN_START_OFFSET_TARGETS;
+constexpr size_t kTaskTargetsRoom = QVAV_SCAN_TASK_INFO_SIZE - QVAV_SCAN_TASK_INFO_OFFSET_TARGETS;
+static_assert(kStartTargetsRoom == 1024 && kTaskTargetsRoom == 1016);
+// The last words of the infection report end it.
+static_assert(QVAV_INFECTION_REPORT_OFFSET_ACTION_FLAGS + sizeof(uint32_t) ==
+              QVAV_INFECTION_REPORT_SIZE);
 
 template <typename Record>
 std::optional<Record> IfWhole(const RecordReader& reader, Record record) {
@@ -58,17 +66,19 @@ std::optional<ScanStartQuery> DecodeScanStartQuery(RecordBytes data) {
   return IfWhole(
       reader,
       ScanStartQuery{.startRecord = data.first(std::min<size_t>(reader.U32At(0), data.size())),
-                     .options = reader.U32At(kStartOptionsAt)});
+                     .options = reader.U32At(QVAV_SCAN_START_OFFSET_OPTIONS)});
 }
 
 std::optional<ScanStartRecord> DecodeScanStart(RecordBytes data) {
   RecordReader reader(data);
-  ScanStartRecord record{.taskId = reader.U32At(kTaskAt),
-                         .scanKind = reader.U32At(268),
-                         .options = reader.U32At(kStartOptionsAt),
-                         .targetCount = reader.U32At(1564),
+  ScanStartRecord record{.taskId = reader.U32At(QVAV_SCAN_START_OFFSET_TASK),
+                         .scanKind = reader.U32At(QVAV_SCAN_START_OFFSET_KIND),
+                         .options = reader.U32At(QVAV_SCAN_START_OFFSET_OPTIONS),
+                         .targetCount = reader.U32At(QVAV_SCAN_START_OFFSET_TARGET_COUNT),
                          .targets = {}};
-  if (record.targetCount != 0) record.targets = ReadTargets(reader, 1568, 1024);
+  if (record.targetCount != 0) {
+    record.targets = ReadTargets(reader, QVAV_SCAN_START_OFFSET_TARGETS, kStartTargetsRoom);
+  }
   return IfWhole(reader, std::move(record));
 }
 
@@ -80,14 +90,16 @@ std::optional<ScanTaskStartRecord> DecodeScanTaskStart(RecordBytes data) {
 
 std::optional<ScanTaskInfoRecord> DecodeScanTaskInfo(RecordBytes data) {
   RecordReader reader(data);
-  const RecordBytes flags = reader.BytesAt(1064, 1);
-  return IfWhole(reader, ScanTaskInfoRecord{.targetCount = reader.U32At(4),
-                                            .pageTaskId = reader.U32At(12),
-                                            .virusAction = reader.U32At(24),
-                                            .taskId = reader.U32At(28),
-                                            .labelChoice = reader.U32At(36),
-                                            .flags = flags.empty() ? uint8_t{0} : flags.front(),
-                                            .targets = ReadTargets(reader, 1072, 1016)});
+  const RecordBytes flags = reader.BytesAt(QVAV_SCAN_TASK_INFO_OFFSET_TARGET_KINDS, 1);
+  return IfWhole(reader, ScanTaskInfoRecord{
+                             .targetCount = reader.U32At(QVAV_SCAN_TASK_INFO_OFFSET_TARGET_COUNT),
+                             .pageTaskId = reader.U32At(QVAV_SCAN_TASK_INFO_OFFSET_FINDING_TASK),
+                             .virusAction = reader.U32At(QVAV_SCAN_TASK_INFO_OFFSET_VIRUS_ACTION),
+                             .taskId = reader.U32At(QVAV_SCAN_TASK_INFO_OFFSET_TASK),
+                             .labelChoice = reader.U32At(QVAV_SCAN_TASK_INFO_OFFSET_LABEL_CHOICE),
+                             .flags = flags.empty() ? uint8_t{0} : flags.front(),
+                             .targets = ReadTargets(reader, QVAV_SCAN_TASK_INFO_OFFSET_TARGETS,
+                                                    kTaskTargetsRoom)});
 }
 
 std::optional<ScanObjectRecord> DecodeScanObject(RecordBytes data) {
@@ -115,11 +127,12 @@ std::optional<ScanReportPathRecord> DecodeScanReportPath(RecordBytes data) {
 
 std::optional<SpywareItemReport> DecodeSpywareItemReport(RecordBytes data) {
   RecordReader reader(data);
-  SpywareItemReport report{.taskId = reader.U32At(kTaskAt), .raw = {}};
-  std::ranges::copy(reader.BytesAt(kBodyAt, RawBlock::kSize), report.raw.bytes.begin());
+  SpywareItemReport report{.taskId = reader.U32At(QVAV_SPYWARE_REPORT_OFFSET_TASK), .raw = {}};
+  std::ranges::copy(reader.BytesAt(QVAV_SPYWARE_REPORT_OFFSET_BLOCK, RawBlock::kSize),
+                    report.raw.bytes.begin());
   // The name is the last text of the block, so the others end when it does.
   constexpr auto kNameAt = static_cast<size_t>(RawBlock::Field::Name);
-  reader.TextAt(kBodyAt + kNameAt, RawBlock::kSize - kNameAt);
+  reader.TextAt(QVAV_SPYWARE_REPORT_OFFSET_BLOCK + kNameAt, RawBlock::kSize - kNameAt);
   return IfWhole(reader, report);
 }
 
@@ -149,16 +162,17 @@ std::optional<ScanCommand> DecodeScanCommand(RecordBytes data) {
 
 std::optional<ScanStatisticsRecord> DecodeScanStatistics(RecordBytes data) {
   RecordReader reader(data);
-  return IfWhole(reader, ScanStatisticsRecord{.taskId = reader.U32At(8),
-                                              .endCode = reader.U32At(12),
-                                              .kind = reader.U32At(16),
-                                              .scanned = reader.U32At(20),
-                                              .infected = reader.U32At(24),
-                                              .handled1 = reader.U32At(28),
-                                              .handled2 = reader.U32At(32),
-                                              .handled3 = reader.U32At(36),
-                                              .handled4 = reader.U32At(48),
-                                              .objectName = reader.TextAt(60)});
+  return IfWhole(reader, ScanStatisticsRecord{
+                             .taskId = reader.U32At(QVAV_SCAN_STATISTICS_OFFSET_TASK),
+                             .endCode = reader.U32At(QVAV_SCAN_STATISTICS_OFFSET_END_CODE),
+                             .kind = reader.U32At(QVAV_SCAN_STATISTICS_OFFSET_KIND),
+                             .scanned = reader.U32At(QVAV_SCAN_STATISTICS_OFFSET_SCANNED),
+                             .infected = reader.U32At(QVAV_SCAN_STATISTICS_OFFSET_INFECTED),
+                             .handled1 = reader.U32At(QVAV_SCAN_STATISTICS_OFFSET_HANDLED1),
+                             .handled2 = reader.U32At(QVAV_SCAN_STATISTICS_OFFSET_HANDLED2),
+                             .handled3 = reader.U32At(QVAV_SCAN_STATISTICS_OFFSET_HANDLED3),
+                             .handled4 = reader.U32At(QVAV_SCAN_STATISTICS_OFFSET_HANDLED4),
+                             .objectName = reader.TextAt(QVAV_SCAN_STATISTICS_OFFSET_OBJECT_NAME)});
 }
 
 std::optional<ScanStatisticsRecord> DecodeScanProgress(RecordBytes data) {
@@ -169,15 +183,17 @@ std::optional<ScanStatisticsRecord> DecodeScanProgress(RecordBytes data) {
 
 std::optional<InfectionReport> DecodeInfectionReport(RecordBytes data) {
   RecordReader reader(data);
-  return IfWhole(reader, InfectionReport{.taskId = reader.U32At(12),
-                                         .objectPath = reader.TextAt(276),
-                                         .result = reader.U32At(1568),
-                                         .reportKind = reader.U32At(1572),
-                                         .objectType = reader.U32At(1580),
-                                         .infectionName = reader.TextAt(2608),
-                                         .secondText = reader.TextAt(2736),
-                                         .itemFlags = reader.U32At(4788),
-                                         .actionFlags = reader.U32At(4792)});
+  return IfWhole(
+      reader,
+      InfectionReport{.taskId = reader.U32At(QVAV_INFECTION_REPORT_OFFSET_TASK),
+                      .objectPath = reader.TextAt(QVAV_INFECTION_REPORT_OFFSET_PATH),
+                      .result = reader.U32At(QVAV_INFECTION_REPORT_OFFSET_RESULT),
+                      .reportKind = reader.U32At(QVAV_INFECTION_REPORT_OFFSET_KIND),
+                      .objectType = reader.U32At(QVAV_INFECTION_REPORT_OFFSET_OBJECT_TYPE),
+                      .infectionName = reader.TextAt(QVAV_INFECTION_REPORT_OFFSET_NAME),
+                      .secondText = reader.TextAt(QVAV_INFECTION_REPORT_OFFSET_SECOND_TEXT),
+                      .itemFlags = reader.U32At(QVAV_INFECTION_REPORT_OFFSET_ITEM_FLAGS),
+                      .actionFlags = reader.U32At(QVAV_INFECTION_REPORT_OFFSET_ACTION_FLAGS)});
 }
 
 std::optional<InfectionReport> DecodeScanInfection(RecordBytes data) {

@@ -66,13 +66,19 @@ class RawBlock {
  public:
   static constexpr size_t kSize = QVAV_SPYWARE_BLOCK_SIZE;
 
-  enum class Word { FindingTask = 0, ResultBits = 4, Handled = 8, SpywareFlags = 20, Score = 164 };
+  enum class Word {
+    FindingTask = QVAV_SPYWARE_BLOCK_OFFSET_FINDING_TASK,
+    ResultBits = QVAV_SPYWARE_BLOCK_OFFSET_RESULT,
+    Handled = QVAV_SPYWARE_BLOCK_OFFSET_HANDLED,
+    SpywareFlags = QVAV_SPYWARE_BLOCK_OFFSET_FLAGS,
+    Score = QVAV_SPYWARE_BLOCK_OFFSET_SCORE
+  };
   enum class Field {
-    Type = 36,
-    ExclusionText = 68,
-    Category = 100,
-    ExclusionKey = 168,
-    Name = 200
+    Type = QVAV_SPYWARE_BLOCK_OFFSET_TYPE,
+    ExclusionText = QVAV_SPYWARE_BLOCK_OFFSET_EXCLUSION_TEXT,
+    Category = QVAV_SPYWARE_BLOCK_OFFSET_CATEGORY,
+    ExclusionKey = QVAV_SPYWARE_BLOCK_OFFSET_EXCLUSION_KEY,
+    Name = QVAV_SPYWARE_BLOCK_OFFSET_NAME
   };
 
   [[nodiscard]] uint32_t Get(Word word) const;

@@ -3,11 +3,10 @@
 #include <array>
 
 #include "qvavmod/system/verify_path.h"
+#include "sdk/qvavmsg.h"
 
 namespace {
 
-constexpr uint32_t kFirstDriveType = 220;
-constexpr uint32_t kLastDriveType = 226;
 constexpr size_t kRebuiltPathSize = 1024;
 
 struct Preset {
@@ -33,7 +32,10 @@ uint32_t PresetAction(uint32_t actionFlags) {
 }
 
 bool IsDrive(const InfectionReport& report) {
-  if (report.objectType >= kFirstDriveType && report.objectType <= kLastDriveType) return true;
+  if (report.objectType >= QVAV_OBJECT_TYPE_FIRST_DRIVE &&
+      report.objectType <= QVAV_OBJECT_TYPE_LAST_DRIVE) {
+    return true;
+  }
   const std::string_view path = report.objectPath;
   if (path.empty()) return false;
   const bool letter = (path[0] >= 'A' && path[0] <= 'Z') || (path[0] >= 'a' && path[0] <= 'z');

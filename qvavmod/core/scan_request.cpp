@@ -5,28 +5,19 @@
 #include "framework/diagnostics.h"
 #include "framework/win32.h"
 #include "qvavmod/bus/record_writer.h"
+#include "sdk/qvavmsg.h"
 
 namespace {
 
-namespace Offset {
-constexpr size_t kSize = 0;
-constexpr size_t kKind = 4;
-constexpr size_t kProcessId = 8;
-constexpr size_t kToken = 12;
-constexpr size_t kTaskOptions = 16;
-constexpr size_t kPageTaskId = 24;
-constexpr size_t kOptions = 36;
-constexpr size_t kSpywareAction = 56;
-constexpr size_t kHasSpywareItem = 60;
-constexpr size_t kSpywareItem = 64;
-constexpr size_t kTargetCount = 1304;
-constexpr size_t kTargets = 1308;
-}  // namespace Offset
-
 constexpr uint32_t kBaseSize = QVAV_SCAN_REQUEST_BASE_SIZE;
 constexpr uint32_t kSizeWithoutTargets = QVAV_SCAN_REQUEST_SIZE_WITHOUT_TARGETS;
-// The task and the results at the start of a raw block do not go back to the service.
-constexpr size_t kRawHeaderSize = 16;
+constexpr uint32_t kKindOnlySize = QVAV_SCAN_REQUEST_KIND_ONLY_SIZE;
+// A lone target's NUL, and the one that ends the list, lie within the base size.
+static_assert(kBaseSize >= QVAV_SCAN_REQUEST_OFFSET_TARGETS + 2);
+// The part of a spyware block that goes back to the service.
+constexpr size_t kSpywareItemFrom = QVAV_SPYWARE_BLOCK_OFFSET_ITEM;
+static_assert(QVAV_SCAN_REQUEST_OFFSET_SPYWARE_ITEM + RawBlock::kSize - kSpywareItemFrom <=
+              QVAV_SCAN_REQUEST_OFFSET_TARGET_COUNT);
 
 constexpr int kMaxCommandLength = 2047;
 constexpr uint32_t kHardDiskOptions = ScanOption::kFixedDrives | ScanOption::kBootAreas;
@@ -63,7 +54,7 @@ ScanRequest CommandRequest(uint32_t kind, uint32_t scope, ScanActions actions) {
           .taskOptions = options,
           .options = options,
           .spywareAction = spywareOption != 0 ? actions.spyware : ACTION_NONE,
-          .size = kSizeWithoutTargets};
+          .size = kKindOnlySize};
 }
 
 ScanRequest WithRoots(ScanRequest request, std::vector<CString> roots) {
@@ -75,8 +66,12 @@ ScanRequest WithRoots(ScanRequest request, std::vector<CString> roots) {
 
 // Unlike a root's, this target's NUL is not counted: it lies in the slack of the base size.
 ScanRequest WithTarget(ScanRequest request, const CString& target) {
+  if (target.IsEmpty()) {
+    request.size = kSizeWithoutTargets;
+    return request;
+  }
   request.size = kBaseSize + static_cast<uint32_t>(target.GetLength());
-  if (!target.IsEmpty()) request.targets = {target};
+  request.targets = {target};
   return request;
 }
 
@@ -129,24 +124,24 @@ ScanRequest SpywareItemRequest(const DetectedItem& item, uint32_t pageTaskId,
           .options = VirusOption(virusAction) | SpywareOption(ItemAction(item)),
           .spywareAction = item.requestedAction,
           .spywareItem = item.raw,
-          .size = kSizeWithoutTargets};
+          .size = kKindOnlySize};
 }
 
 std::vector<uint8_t> Encode(const ScanRequest& request, CallerIdentity caller) {
-  RecordWriter writer(Offset::kTargets);
-  writer.U32At(Offset::kSize, request.size)
-      .U32At(Offset::kKind, request.kind)
-      .U32At(Offset::kProcessId, caller.processId)
-      .U32At(Offset::kToken, caller.token)
-      .U32At(Offset::kTaskOptions, request.taskOptions)
-      .U32At(Offset::kPageTaskId, request.pageTaskId)
-      .U32At(Offset::kOptions, request.options)
-      .U32At(Offset::kSpywareAction, request.spywareAction)
-      .U32At(Offset::kTargetCount, request.targets.size());
+  RecordWriter writer(QVAV_SCAN_REQUEST_OFFSET_TARGETS);
+  writer.U32At(QVAV_SCAN_REQUEST_OFFSET_SIZE, request.size)
+      .U32At(QVAV_SCAN_REQUEST_OFFSET_KIND, request.kind)
+      .U32At(QVAV_SCAN_REQUEST_OFFSET_PROCESS_ID, caller.processId)
+      .U32At(QVAV_SCAN_REQUEST_OFFSET_TOKEN, caller.token)
+      .U32At(QVAV_SCAN_REQUEST_OFFSET_TASK_OPTIONS, request.taskOptions)
+      .U32At(QVAV_SCAN_REQUEST_OFFSET_FINDING_TASK, request.pageTaskId)
+      .U32At(QVAV_SCAN_REQUEST_OFFSET_OPTIONS, request.options)
+      .U32At(QVAV_SCAN_REQUEST_OFFSET_SPYWARE_ACTION, request.spywareAction)
+      .U32At(QVAV_SCAN_REQUEST_OFFSET_TARGET_COUNT, request.targets.size());
   if (request.spywareItem) {
-    writer.U32At(Offset::kHasSpywareItem, TRUE)
-        .BytesAt(Offset::kSpywareItem,
-                 std::span(request.spywareItem->bytes).subspan(kRawHeaderSize));
+    writer.U32At(QVAV_SCAN_REQUEST_OFFSET_HAS_SPYWARE_ITEM, TRUE)
+        .BytesAt(QVAV_SCAN_REQUEST_OFFSET_SPYWARE_ITEM,
+                 std::span(request.spywareItem->bytes).subspan(kSpywareItemFrom));
   }
   for (const CString& target : request.targets) writer.Text(target);
   std::vector<uint8_t> data = writer.Record();

@@ -2,10 +2,9 @@
 
 #include "framework/format.h"
 #include "framework/win32.h"
+#include "sdk/qvavmsg.h"
 
 namespace {
-
-constexpr uint32_t kUntouchableObjectKind = 3;
 
 bool IsVirusResolved(const DetectedItem& item) {
   switch (item.requestedAction) {
@@ -88,7 +87,7 @@ bool HasSpywareFlag(const DetectedItem& item, uint32_t flag) {
 }
 
 bool IsUntouchableKind(const DetectedItem& item) {
-  return HIWORD(item.itemFlags) == kUntouchableObjectKind;
+  return item.itemFlags >> QVAV_ITEM_KIND_SHIFT == QVAV_ITEM_KIND_UNTOUCHABLE;
 }
 
 bool IsQuarantined(const DetectedItem& item) {

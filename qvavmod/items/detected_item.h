@@ -21,60 +21,60 @@ inline constexpr uint32_t ACTION_EXCLUDE = 1138;
 inline constexpr uint32_t kActionReportOnly = QVAV_ACTION_REPORT_ONLY;
 
 // The result of a virus-type item.
-inline constexpr uint32_t RESULT_NONE = 0;
-inline constexpr uint32_t RESULT_NOT_CHANGED = 1;
-inline constexpr uint32_t RESULT_DISINFECTED = 2;
-inline constexpr uint32_t RESULT_RENAMED = 3;
-inline constexpr uint32_t RESULT_DELETED = 4;
-inline constexpr uint32_t RESULT_EXCLUDED = 8;  // Of either type.
+inline constexpr uint32_t RESULT_NONE = QVAV_RESULT_NONE;
+inline constexpr uint32_t RESULT_NOT_CHANGED = QVAV_RESULT_NOT_CHANGED;
+inline constexpr uint32_t RESULT_DISINFECTED = QVAV_RESULT_DISINFECTED;
+inline constexpr uint32_t RESULT_RENAMED = QVAV_RESULT_RENAMED;
+inline constexpr uint32_t RESULT_DELETED = QVAV_RESULT_DELETED;
+inline constexpr uint32_t RESULT_EXCLUDED = 8;  // Of either type, and set by the module itself.
 
 // The result bits of a spyware-type item.
 namespace SpywareResult {
-inline constexpr uint32_t kRemoved = 0x01;
-inline constexpr uint32_t kQuarantined = 0x02;
-inline constexpr uint32_t kFailed = 0x04;
+inline constexpr uint32_t kRemoved = QVAV_SPYWARE_RESULT_REMOVED;
+inline constexpr uint32_t kQuarantined = QVAV_SPYWARE_RESULT_QUARANTINED;
+inline constexpr uint32_t kFailed = QVAV_SPYWARE_RESULT_FAILED;
 }  // namespace SpywareResult
 
 namespace SpywareFlag {
-inline constexpr uint32_t kNoAction = 0x10000;
-inline constexpr uint32_t kNameIsLocation = 0x20000;
+inline constexpr uint32_t kNoAction = QVAV_SPYWARE_FLAG_NO_ACTION;
+inline constexpr uint32_t kNameIsLocation = QVAV_SPYWARE_FLAG_NAME_IS_LOCATION;
 }  // namespace SpywareFlag
 
 namespace ItemFlag {
-inline constexpr uint32_t kSpyware = 0x01;
-inline constexpr uint32_t kDrive = 0x02;
-inline constexpr uint32_t kDriveLike = 0x04;
-inline constexpr uint32_t kNoAction = 0x10;
-inline constexpr uint32_t kNoDisinfection = 0x20;
-inline constexpr uint32_t kHidden = 0x40;
+inline constexpr uint32_t kSpyware = QVAV_ITEM_FLAG_SPYWARE;
+inline constexpr uint32_t kDrive = QVAV_ITEM_FLAG_DRIVE;
+inline constexpr uint32_t kDriveLike = QVAV_ITEM_FLAG_DRIVE_LIKE;
+inline constexpr uint32_t kNoAction = QVAV_ITEM_FLAG_NO_ACTION;
+inline constexpr uint32_t kNoDisinfection = QVAV_ITEM_FLAG_NO_DISINFECTION;
+inline constexpr uint32_t kHidden = QVAV_ITEM_FLAG_HIDDEN;
 }  // namespace ItemFlag
 
 namespace ActionFlag {
-inline constexpr uint32_t kRestartNeeded = 0x10;
-inline constexpr uint32_t kSuspected = 0x20;
-inline constexpr uint32_t kPresetMask = 0xF00;
-inline constexpr uint32_t kPresetDisinfect = 0x200;
-inline constexpr uint32_t kPresetDelete = 0x400;
-inline constexpr uint32_t kPresetRename = 0x600;
-inline constexpr uint32_t kPresetQuarantine = 0x700;
-inline constexpr uint32_t kAllowedMask = 0x1F000;
-inline constexpr uint32_t kAllowDisinfect = 0x2000;
-inline constexpr uint32_t kAllowDelete = 0x4000;
-inline constexpr uint32_t kAllowRename = 0x8000;
-inline constexpr uint32_t kAllowQuarantine = 0x10000;
-inline constexpr uint32_t kQuarantined = 0x20000;
+inline constexpr uint32_t kRestartNeeded = QVAV_ACTION_FLAG_RESTART_NEEDED;
+inline constexpr uint32_t kSuspected = QVAV_ACTION_FLAG_SUSPECTED;
+inline constexpr uint32_t kPresetMask = QVAV_ACTION_FLAG_PRESET_MASK;
+inline constexpr uint32_t kPresetDisinfect = QVAV_ACTION_FLAG_PRESET_DISINFECT;
+inline constexpr uint32_t kPresetDelete = QVAV_ACTION_FLAG_PRESET_DELETE;
+inline constexpr uint32_t kPresetRename = QVAV_ACTION_FLAG_PRESET_RENAME;
+inline constexpr uint32_t kPresetQuarantine = QVAV_ACTION_FLAG_PRESET_QUARANTINE;
+inline constexpr uint32_t kAllowedMask = QVAV_ACTION_FLAG_ALLOWED_MASK;
+inline constexpr uint32_t kAllowDisinfect = QVAV_ACTION_FLAG_ALLOW_DISINFECT;
+inline constexpr uint32_t kAllowDelete = QVAV_ACTION_FLAG_ALLOW_DELETE;
+inline constexpr uint32_t kAllowRename = QVAV_ACTION_FLAG_ALLOW_RENAME;
+inline constexpr uint32_t kAllowQuarantine = QVAV_ACTION_FLAG_ALLOW_QUARANTINE;
+inline constexpr uint32_t kQuarantined = QVAV_ACTION_FLAG_QUARANTINED;
 }  // namespace ActionFlag
 
 // The service's own error codes; others are those of Windows.
 namespace ActionError {
-inline constexpr uint32_t kIncomplete = 60001;
-inline constexpr uint32_t kRestartNeeded = 60002;
-inline constexpr uint32_t kPartlyRemoved = 60007;
-inline constexpr uint32_t kNotFound = 60009;
-inline constexpr uint32_t kAccessDenied = 60010;
+inline constexpr uint32_t kIncomplete = QVAV_ERROR_INCOMPLETE;
+inline constexpr uint32_t kRestartNeeded = QVAV_ERROR_RESTART_NEEDED;
+inline constexpr uint32_t kPartlyRemoved = QVAV_ERROR_PARTLY_REMOVED;
+inline constexpr uint32_t kNotFound = QVAV_ERROR_NOT_FOUND;
+inline constexpr uint32_t kAccessDenied = QVAV_ERROR_ACCESS_DENIED;
 }  // namespace ActionError
 
-inline constexpr int32_t kNoScore = -1;
+inline constexpr int32_t kNoScore = QVAV_SPYWARE_NO_SCORE;
 
 using ItemId = uint32_t;
 inline constexpr ItemId kNoItem = 0;

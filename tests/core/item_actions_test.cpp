@@ -6,6 +6,7 @@
 #include "qvavmod/core/report_items.h"
 #include "qvavmod/resources/resource_ids.h"
 #include "qvavmod/scanwizard/scan_page.h"
+#include "sdk/qvavmsg.h"
 #include "tests/support/controls.h"
 #include "tests/support/import_patch.h"
 #include "tests/support/linked_plugin.h"
@@ -130,17 +131,25 @@ TEST_CASE_FIXTURE(Callback, "DWCallback sends the action of a virus-type item") 
                {{},
                 ACTION_QUARANTINE,
                 standin::kind::kTargets,
-                standin::option::kTarget | standin::option::kQuarantine}};
+                standin::option::kTarget | standin::option::kQuarantine},
+               {{.path = ""},
+                ACTION_DELETE,
+                standin::kind::kTargets,
+                standin::option::kTarget | standin::option::kDelete}};
   for (const auto& [infection, action, kind, options] : cases) {
     items.RemoveAll();
     Add(infection, action);
     REQUIRE(Call() == 1);
     const auto length = static_cast<uint32_t>(infection.path.GetLength());
     Bytes expected = ItemRequest(1312 + length, kind, options);
-    standin::PutWord(expected, 1304, 1);
-    standin::PutText(expected, 1308, length + 1, infection.path);
+    if (length != 0) {
+      standin::PutWord(expected, 1304, 1);
+      standin::PutText(expected, 1308, length + 1, infection.path);
+    }
     CHECK(Request() == expected);
   }
+  // The last object has no name, so its request names no target: the header says how long it is.
+  CHECK(WordAt(Request(), 0) == QVAV_SCAN_REQUEST_SIZE_WITHOUT_TARGETS);
 }
 
 TEST_CASE_FIXTURE(Callback, "DWCallback gives a spyware item back to the service") {
