@@ -6,6 +6,10 @@
 
 #include "qvavmod/bus/record_reader.h"
 #include "qvavmod/bus/record_writer.h"
+#include "qvavmod/bus/scan_records.h"
+#include "sdk/qvavmsg.h"
+#include "standins/services/scan_records.h"
+#include "tests/sdk/records.h"
 
 namespace {
 
@@ -57,4 +61,70 @@ TEST_CASE("a field that does not fit is not written, not even in part") {
     CHECK_FALSE(each.Ok());
     CHECK(each.Record() == kRecord);
   }
+}
+
+// A service that knows only the C header lays out the records at its offsets. The module finds
+// every field there, and the bytes are those that the stand-in service lays out by its own offsets.
+TEST_CASE("the records that a service lays out with the C header alone are read field by field") {
+  const char* const targets[] = {"C:\\Files", "D:\\"};
+  const CTaskInfo info = {.task = 12,
+                          .findingTask = 7,
+                          .virusAction = QVAV_ACTION_QUARANTINE,
+                          .labelChoice = 1,
+                          .targetKinds = QVAV_OPTION_TARGETS,
+                          .targets = targets,
+                          .targetCount = 2};
+  std::vector<uint8_t> bytes(QVAV_SCAN_TASK_INFO_SIZE);
+  REQUIRE(LayOutTaskInfo(&info, bytes.data()));
+  const ScanTaskInfoRecord task = DecodeScanTaskInfo(bytes).value();
+  CHECK(task.taskId == info.task);
+  CHECK(task.pageTaskId == info.findingTask);
+  CHECK(task.virusAction == info.virusAction);
+  CHECK(task.labelChoice == info.labelChoice);
+  CHECK(task.flags == info.targetKinds);
+  CHECK(task.targetCount == 2);
+  CHECK(task.targets == std::vector<CString>{targets[0], targets[1]});
+  CHECK(bytes == standin::Encode(standin::TaskInfo{.task = info.task,
+                                                   .actsFor = info.findingTask,
+                                                   .virusAction = info.virusAction,
+                                                   .labelChoice = info.labelChoice,
+                                                   .flags = info.targetKinds,
+                                                   .targets = {targets[0], targets[1]}})
+                     .data);
+
+  const CInfection infection = {
+      .task = QVAV_TASK_REAL_TIME,
+      .path = "C:\\Files\\infected.exe",
+      .result = QVAV_RESULT_DELETED,
+      .kind = QVAV_REPORT_KIND_SKIPPED,
+      .objectType = QVAV_OBJECT_TYPE_FIRST_DRIVE + 1,
+      .name = "Sample.Virus.A",
+      .secondText = "a second text",
+      .itemFlags = QVAV_ITEM_FLAG_NO_DISINFECTION | QVAV_ITEM_KIND_UNTOUCHABLE
+                                                        << QVAV_ITEM_KIND_SHIFT,
+      .actionFlags = QVAV_ACTION_FLAG_PRESET_QUARANTINE | QVAV_ACTION_FLAG_ALLOW_QUARANTINE |
+                     QVAV_ACTION_FLAG_ALLOW_DELETE | QVAV_ACTION_FLAG_RESTART_NEEDED};
+  bytes.assign(QVAV_INFECTION_REPORT_SIZE, 0);
+  REQUIRE(LayOutInfectionReport(&infection, bytes.data()));
+  const InfectionReport report = DecodeInfectionReport(bytes).value();
+  CHECK(report.taskId == infection.task);
+  CHECK(report.objectPath == infection.path);
+  CHECK(report.result == infection.result);
+  CHECK(report.reportKind == infection.kind);
+  CHECK(report.objectType == infection.objectType);
+  CHECK(report.infectionName == infection.name);
+  CHECK(report.secondText == infection.secondText);
+  CHECK(report.itemFlags == infection.itemFlags);
+  CHECK(report.actionFlags == infection.actionFlags);
+  CHECK(bytes == standin::Encode(standin::Infection{.id = standin::MSG_INFECTION_FOUND,
+                                                    .task = infection.task,
+                                                    .path = infection.path,
+                                                    .name = infection.name,
+                                                    .detail = infection.secondText,
+                                                    .result = infection.result,
+                                                    .reportKind = infection.kind,
+                                                    .objectType = infection.objectType,
+                                                    .itemFlags = infection.itemFlags,
+                                                    .actionFlags = infection.actionFlags})
+                     .data);
 }
