@@ -43,6 +43,18 @@ HBRUSH ColourLink(HDC dc, HFONT linkFont) {
   return ColourTransparent(dc);
 }
 
+bool NeedsSystemGround(const Window& control) {
+  return control.GetClass().EqualsNoCase(WC_BUTTONA) && !IsControlThemed(control) &&
+         !IsSystemWindowLikeGround();
+}
+
+HBRUSH ColourSystemGround(HDC dc) {
+  SetTextColor(dc, GetSysColor(COLOR_WINDOWTEXT));
+  SetBkColor(dc, GetSysColor(COLOR_WINDOW));
+  SetBkMode(dc, OPAQUE);
+  return GetSysColorBrush(COLOR_WINDOW);
+}
+
 bool NeedsPaintedBackground(const Window& control) {
   return control.GetClass().EqualsNoCase(WC_BUTTONA) && IsControlThemed(control);
 }
@@ -51,6 +63,7 @@ HBRUSH ColourThemedDialog(HDC dc, const Window& control, UINT request, const CCa
   if (request == WM_CTLCOLORDLG) return GetDialogBackgroundBrush();
   if (request != WM_CTLCOLORSTATIC) return GetStockBrush(WHITE_BRUSH);
   if (NeedsPaintedBackground(control)) frame.DrawChildBackground(dc, control);
+  if (NeedsSystemGround(control)) return ColourSystemGround(dc);
   return ColourTransparent(dc);
 }
 

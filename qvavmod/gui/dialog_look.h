@@ -25,8 +25,16 @@ bool BindPicture(CBitmapStatic& picture, int controlId, const Window& dialog, in
 // frame or picture has to paint its background.
 [[nodiscard]] bool NeedsPaintedBackground(const Window& control);
 
+// A classic radio button or check box draws the inside of its mark in the system's window colour.
+// Where that is not like the product's ground, as in a high-contrast scheme, an empty mark on that
+// ground would look filled and a chosen one empty: the control needs the system's ground instead.
+[[nodiscard]] bool NeedsSystemGround(const Window& control);
+// The system's window colours, opaque.
+[[nodiscard]] HBRUSH ColourSystemGround(HDC dc);
+
 // The standard answer to any colour request: the background brush for the dialog, transparency for
-// statics and for the radio buttons on `frame`, and white for the rest.
+// statics and for the radio buttons on `frame` (or the system's ground for them), and white for the
+// rest.
 [[nodiscard]] HBRUSH ColourThemedDialog(HDC dc, const Window& control, UINT request,
                                         const CCaptionFrame& frame);
 

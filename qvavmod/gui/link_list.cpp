@@ -187,11 +187,13 @@ void CWrappingLinkList::DrawItems(HDC dc) {
   SetBkMode(dc, TRANSPARENT);
   const CRect client = GetClientRect();
   const COLORREF linkColour = GetThemeSlotColor(ThemeSlot::Link);
+  // The list lies on the product's ground, where the system's text colour may not show.
+  const COLORREF plainColour = GetGroundTextColour();
   for (LinkItem& item : items) item.hitRect = {};
 
   for (const TextRun& run : LayOutLinks(title, items, client.Width(), GetMeasures(dc))) {
     const ScopedSelection font(dc, run.item ? underlined.Get() : GetFont());
-    const COLORREF colour = run.item ? linkColour : GetSysColor(COLOR_WINDOWTEXT);
+    const COLORREF colour = run.item ? linkColour : plainColour;
     if (!DrawWrappedText(dc, run, client, colour)) break;
     if (run.item) items[*run.item].hitRect = run.rect;
   }

@@ -1,6 +1,7 @@
 #include "qvavmod/gui/link_static.h"
 
 #include "framework/gdi.h"
+#include "qvavmod/gui/theme.h"
 
 namespace {
 
@@ -63,7 +64,7 @@ void CLinkStatic::DrawFocusMark(HDC dc) {
   if (GetFocus() != GetSafeHwnd()) return;
   const SavedDC saved(dc);
   const CRect mark = GetFocusRect(dc);
-  if (!mark.IsEmpty()) DrawDottedFrame(dc, mark, GetSysColor(COLOR_WINDOWTEXT));
+  if (!mark.IsEmpty()) DrawDottedFrame(dc, mark, GetGroundTextColour());
 }
 
 // Enter would otherwise press the dialog's default button.

@@ -215,10 +215,15 @@ void CMessageBoxDialog::OnFirstButton() {
 void CMessageBoxDialog::OnSecondButton() { EndDialog(GetAnswers(flags).second.result); }
 
 HBRUSH CMessageBoxDialog::OnCtlColor(HDC dc, Window /*control*/, UINT request) {
-  SetTextColor(dc, GetSysColor(COLOR_WINDOWTEXT));
   SetBkColor(dc, GetSysColor(COLOR_WINDOW));
   if (request == WM_CTLCOLORDLG) return GetDialogBackgroundBrush();
-  return request == WM_CTLCOLORSTATIC ? ColourTransparent(dc) : GetSysColorBrush(COLOR_WINDOW);
+  if (request != WM_CTLCOLORSTATIC) {
+    SetTextColor(dc, GetSysColor(COLOR_WINDOWTEXT));
+    return GetSysColorBrush(COLOR_WINDOW);
+  }
+  // The text lies on the box's own ground.
+  SetTextColor(dc, GetGroundTextColour());
+  return ColourTransparent(dc);
 }
 
 CProgressMessageBox::CProgressMessageBox(CString text, CString caption, UINT flags,

@@ -1,6 +1,8 @@
 #include "qvavmod/gui/theme.h"
 
+#include <algorithm>
 #include <array>
+#include <cmath>
 #include <cstdlib>
 
 #include "framework/application.h"
@@ -49,6 +51,16 @@ bool GiveIcon(const Window& window, WPARAM type, HICON icon) {
   return icon != nullptr;
 }
 
+double RelativeLuminance(COLORREF colour) {
+  const auto linear = [](BYTE channel) {
+    constexpr double kMost = 255;
+    const double value = channel / kMost;
+    return value <= 0.03928 ? value / 12.92 : std::pow((value + 0.055) / 1.055, 2.4);
+  };
+  return 0.2126 * linear(GetRValue(colour)) + 0.7152 * linear(GetGValue(colour)) +
+         0.0722 * linear(GetBValue(colour));
+}
+
 bool AskWhetherWindowsXPOrLater() {
   constexpr DWORD kXPMajorVersion = 5;
   OSVERSIONINFOA version{};
@@ -70,6 +82,31 @@ COLORREF GetThemeSlotColor(ThemeSlot slot) {
     if (const std::optional<COLORREF> colour = ParseThemeColour(text)) return *colour;
   }
   return GetDefaultColour(slot);
+}
+
+double ContrastRatio(COLORREF first, COLORREF second) {
+  constexpr double kFlare = 0.05;
+  const double a = RelativeLuminance(first);
+  const double b = RelativeLuminance(second);
+  return (std::max(a, b) + kFlare) / (std::min(a, b) + kFlare);
+}
+
+COLORREF ReadableOn(COLORREF ground, COLORREF preferred) {
+  constexpr double kReadable = 4.5;
+  constexpr COLORREF kBlack = RGB(0, 0, 0);
+  constexpr COLORREF kWhite = RGB(255, 255, 255);
+  if (ContrastRatio(ground, preferred) >= kReadable) return preferred;
+  return ContrastRatio(ground, kBlack) >= ContrastRatio(ground, kWhite) ? kBlack : kWhite;
+}
+
+COLORREF GetGroundTextColour() {
+  return ReadableOn(GetThemeSlotColor(ThemeSlot::DialogBackground), GetSysColor(COLOR_WINDOWTEXT));
+}
+
+bool IsSystemWindowLikeGround() {
+  constexpr double kAlike = 1.5;
+  return ContrastRatio(GetSysColor(COLOR_WINDOW), GetThemeSlotColor(ThemeSlot::DialogBackground)) <
+         kAlike;
 }
 
 std::optional<COLORREF> ParseThemeColour(const CString& text) {

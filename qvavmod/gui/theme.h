@@ -17,6 +17,19 @@ enum class ThemeSlot {
 
 [[nodiscard]] COLORREF GetThemeSlotColor(ThemeSlot slot);
 
+// How far one colour stands out from the other: the lighter one's relative luminance to the darker
+// one's, each plus 0.05. From 1 for equal colours to 21 for black and white.
+[[nodiscard]] double ContrastRatio(COLORREF first, COLORREF second);
+// `preferred` where text in it can be read on `ground`; else black or white, whichever stands out
+// more. System colours of a high-contrast scheme are made for the system's grounds, not for ours.
+[[nodiscard]] COLORREF ReadableOn(COLORREF ground, COLORREF preferred);
+// For text on the product's own ground, the dialog background: the system's window-text colour
+// where it can be read there.
+[[nodiscard]] COLORREF GetGroundTextColour();
+// Whether what the system draws in its window colour, such as the inside of a classic radio
+// button's mark, looks like the product's own ground.
+[[nodiscard]] bool IsSystemWindowLikeGround();
+
 // Reads "red, green, blue"; each number counts modulo 256.
 [[nodiscard]] std::optional<COLORREF> ParseThemeColour(const CString& text);
 

@@ -7,6 +7,7 @@
 #include "qvavmod/gui/access_keys.h"
 #include "qvavmod/gui/dialog_look.h"
 #include "qvavmod/gui/text_fit.h"
+#include "qvavmod/gui/theme.h"
 #include "qvavmod/resources/resource_ids.h"
 #include "qvavmod/resources/texts.h"
 #include "qvavmod/system/drive_paths.h"
@@ -127,8 +128,12 @@ CString CQAVStatisticsODSPage::SetStepLabel(int id, const CString& text, bool ac
         ShortenToFit(text, [&](const CString& part) { return MeasureText(dc, part).cx <= width; });
   }
   if (!shown.IsEmpty()) SetItemText(id, shown);
-  if (label.IsEnabled() != active || label.GetFont() != font) {
-    label.Enable(active);
+  // The system greys a disabled label in its own grey, which a high-contrast scheme makes for its
+  // own ground, not for the page's: there an inactive label stays enabled, in a colour that fits
+  // (`OnCtlColor`).
+  const bool enabled = active || !IsSystemWindowLikeGround();
+  if (label.IsEnabled() != enabled || label.GetFont() != font) {
+    label.Enable(enabled);
     label.SetFont(font);
     label.InvalidateWithBackground();
   }

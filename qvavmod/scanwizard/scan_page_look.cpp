@@ -1,6 +1,7 @@
 // CQAVStatisticsODSPage: pictures, fonts and colours.
 #include "qvavmod/scanwizard/scan_page.h"
 
+#include <algorithm>
 #include <utility>
 
 #include "qvavmod/gui/cursors.h"
@@ -29,6 +30,10 @@ constexpr std::pair<int, Text> kFixedTexts[] = {
     {IDCANCEL, Text::ButtonStop},
     {IDHELP, Text::ButtonHelp},
 };
+
+bool IsStepLabel(int id) {
+  return std::ranges::any_of(kStepPlaces, [id](const StepPlace& place) { return place.label == id; });
+}
 
 }  // namespace
 
@@ -118,6 +123,12 @@ HBRUSH CQAVStatisticsODSPage::OnCtlColor(HDC dc, Window control, UINT request) {
   const int id = control.GetId();
   if (id == IDC_SCAN_TITLE || id == IDC_SCAN_STATUS) {
     SetTextColor(dc, accentColour);
+  } else if (IsStepLabel(id) && control.GetFont() != boldFont.Get()) {
+    SetTextColor(dc, ReadableOn(GetThemeSlotColor(ThemeSlot::DialogBackground),
+                                GetSysColor(COLOR_GRAYTEXT)));
+  } else if (id == IDC_SCAN_INFO_TEXT && GetDlgItem(IDC_SCAN_INFO_PANEL).IsShown()) {
+    // On the panel, in the system's info colours.
+    SetTextColor(dc, ReadableOn(GetSysColor(COLOR_INFOBK), GetSysColor(COLOR_INFOTEXT)));
   } else if (NeedsPaintedBackground(control) && IsOnPanelPicture(control)) {
     panelPicture.DrawChildBackground(dc, control);
   }

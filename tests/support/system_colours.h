@@ -7,6 +7,7 @@
 #include <utility>
 #include <vector>
 
+#include "framework/library.h"
 #include "framework/win32.h"
 
 namespace test {
@@ -40,5 +41,36 @@ class [[nodiscard]] SystemColours {
   std::vector<COLORREF> values;
   bool made = false;
 };
+
+using SetWindowThemeFunction = HRESULT WINAPI(HWND, LPCWSTR, LPCWSTR);
+
+inline BOOL CALLBACK TurnToClassicLook(HWND control, LPARAM setWindowTheme) {
+  reinterpret_cast<SetWindowThemeFunction*>(setWindowTheme)(control, L" ", L" ");
+  return TRUE;
+}
+
+// Gives the controls of a window the classic look, as a switch to high contrast does, and has them
+// repaint. Wine keeps visual styles on for the process, so the controls are turned one by one; a
+// theme of a blank name is none.
+inline void UseClassicLook(HWND window) {
+  const LibraryHandle library = LoadSystemLibrary("uxtheme.dll");
+  auto* const setWindowTheme = FindFunction<SetWindowThemeFunction>(library.Get(), "SetWindowTheme");
+  if (setWindowTheme == nullptr) return;
+  EnumChildWindows(window, TurnToClassicLook, reinterpret_cast<LPARAM>(setWindowTheme));
+  RedrawWindow(window, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN);
+}
+
+// The colours of a black high-contrast scheme, as far as they are asked for here. Wine has no
+// high-contrast flag, so they come alone. Set them before the windows open.
+[[nodiscard]] inline SystemColours BlackHighContrast() {
+  constexpr COLORREF kBlack = RGB(0, 0, 0);
+  constexpr COLORREF kWhite = RGB(255, 255, 255);
+  return SystemColours({{COLOR_WINDOW, kBlack},
+                        {COLOR_WINDOWTEXT, kWhite},
+                        {COLOR_BTNFACE, kBlack},
+                        {COLOR_BTNTEXT, kWhite},
+                        {COLOR_INFOBK, kBlack},
+                        {COLOR_GRAYTEXT, RGB(0, 255, 0)}});
+}
 
 }  // namespace test

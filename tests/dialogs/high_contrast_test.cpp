@@ -1,0 +1,86 @@
+// The windows in the colours of a black high-contrast scheme, in the classic look that such a
+// scheme brings: their texts can be read, and the chosen radio button looks chosen. With visual
+// styles the radio buttons do not take the system's colours.
+
+#include <string_view>
+
+#include "tests/support/alerts.h"
+#include "tests/support/contrast.h"
+#include "tests/support/module_host.h"
+#include "tests/support/system_colours.h"
+#include "tests/support/wait.h"
+#include "tests/support/window_finder.h"
+#include "tests/support/wizard.h"
+
+namespace {
+
+struct ShownText {
+  int controlId;
+  std::string_view text;
+};
+
+void CheckTexts(HWND window, std::initializer_list<ShownText> texts) {
+  for (const ShownText& shown : texts) {
+    INFO("control ", shown.controlId, ": ", std::string(shown.text));
+    CHECK(test::TextContrast(test::Control(window, shown.controlId), shown.text) >=
+          test::kReadableContrast);
+  }
+}
+
+void CheckChoice(HWND window, int chosen, std::initializer_list<int> others) {
+  test::UseClassicLook(window);
+  // The controls repaint on their own thread.
+  CHECK(test::WaitUntil([&] { return test::RadioMarkOf(test::Control(window, chosen)).LooksChosen(); }));
+  for (const int other : others) {
+    INFO("radio button ", other);
+    CHECK(test::RadioMarkOf(test::Control(window, other)).LooksEmpty());
+  }
+}
+
+// Before any window opens.
+struct HighContrast {
+  HighContrast() { REQUIRE(colours.Made()); }
+  test::SystemColours colours = test::BlackHighContrast();
+};
+
+}  // namespace
+
+TEST_CASE("in high contrast the alert and its question can be read, and show the chosen action") {
+  const HighContrast contrast;
+  test::ModuleHost host;
+  host.Start();
+  host.service.ReportRealTime(host.AddSample("invoice.exe", {.name = "Sample.Trojan.B"}));
+  HWND alert = test::WaitForAlert("Sample.Trojan.B");
+  CheckChoice(alert, IDC_ALERT_ACTION_1, {IDC_ALERT_ACTION_2, IDC_ALERT_ACTION_3, IDC_ALERT_ACTION_4});
+  CheckTexts(alert, {{IDC_ALERT_DESCRIPTION, "Real-time protection found this virus"},
+                     {IDC_ALERT_ACTION_2, "Delete"},
+                     {IDC_ALERT_ACTION_4, "Do nothing"}});
+
+  test::ChooseAction(alert, IDC_ALERT_ACTION_4);
+  HWND box = test::WaitForBox("do nothing");
+  CheckTexts(box, {{IDC_MESSAGE_TEXT, "Do you want to leave it as it is?"}});
+  test::ConfirmBox(box);
+}
+
+TEST_CASE("in high contrast the wizard's steps and the details of an item can be read") {
+  const HighContrast contrast;
+  test::ModuleHost host;
+  REQUIRE(standin::LayOutSamples(host.samplesFolder));
+  const test::Wizard wizard = test::RunFullCheck(host);
+  CheckChoice(wizard.page, IDC_SCAN_CHOICE_AUTOMATIC, {IDC_SCAN_CHOICE_ITEM_BY_ITEM});
+  CheckTexts(wizard.page, {{IDC_SCAN_CHOICE_AUTOMATIC, "Clean"},
+                           {IDC_SCAN_CHOICE_ITEM_BY_ITEM, "Let me"},
+                           {IDC_SCAN_STEP_2, "2. Viruses"},
+                           {IDC_SCAN_STEP_6, "Finish"}});
+
+  wizard.StartItemByItem();
+  wizard.Next();
+  wizard.WaitForPhase();
+  REQUIRE(test::IsShown(wizard.page, IDC_SCAN_INFO_PANEL));
+  CheckTexts(wizard.page, {{IDC_SCAN_INFO_TEXT, "Actions that failed: 1."}});
+
+  wizard.Select({"locked.exe"});
+  PostMessageA(wizard.page, WM_COMMAND, ID_ITEM_DETAILS, 0);
+  HWND details = test::WaitForWindowHolding(IDC_PROPERTIES_REASON);
+  CheckTexts(details, {{IDC_PROPERTIES_REASON, "The chosen action failed"}});
+}
