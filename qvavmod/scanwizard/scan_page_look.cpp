@@ -32,7 +32,8 @@ constexpr std::pair<int, Text> kFixedTexts[] = {
 };
 
 bool IsStepLabel(int id) {
-  return std::ranges::any_of(kStepPlaces, [id](const StepPlace& place) { return place.label == id; });
+  return std::ranges::any_of(kStepPlaces,
+                             [id](const StepPlace& place) { return place.label == id; });
 }
 
 }  // namespace

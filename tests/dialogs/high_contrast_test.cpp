@@ -30,7 +30,8 @@ void CheckTexts(HWND window, std::initializer_list<ShownText> texts) {
 void CheckChoice(HWND window, int chosen, std::initializer_list<int> others) {
   test::UseClassicLook(window);
   // The controls repaint on their own thread.
-  CHECK(test::WaitUntil([&] { return test::RadioMarkOf(test::Control(window, chosen)).LooksChosen(); }));
+  CHECK(test::WaitUntil(
+      [&] { return test::RadioMarkOf(test::Control(window, chosen)).LooksChosen(); }));
   for (const int other : others) {
     INFO("radio button ", other);
     CHECK(test::RadioMarkOf(test::Control(window, other)).LooksEmpty());
@@ -51,7 +52,8 @@ TEST_CASE("in high contrast the alert and its question can be read, and show the
   host.Start();
   host.service.ReportRealTime(host.AddSample("invoice.exe", {.name = "Sample.Trojan.B"}));
   HWND alert = test::WaitForAlert("Sample.Trojan.B");
-  CheckChoice(alert, IDC_ALERT_ACTION_1, {IDC_ALERT_ACTION_2, IDC_ALERT_ACTION_3, IDC_ALERT_ACTION_4});
+  CheckChoice(alert, IDC_ALERT_ACTION_1,
+              {IDC_ALERT_ACTION_2, IDC_ALERT_ACTION_3, IDC_ALERT_ACTION_4});
   CheckTexts(alert, {{IDC_ALERT_DESCRIPTION, "Real-time protection found this virus"},
                      {IDC_ALERT_ACTION_2, "Delete"},
                      {IDC_ALERT_ACTION_4, "Do nothing"}});

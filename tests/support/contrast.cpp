@@ -88,7 +88,8 @@ RadioMark RadioMarkOf(HWND radio) {
   const int side = 12 * GetDeviceCaps(CClientDC(nullptr), LOGPIXELSY) / 96 + 1;
   const Picture picture = PictureOf(radio);
   const int top = (picture.Bounds().Height() - side) / 2;
-  return {picture.At({side / 2, top + side / 2}), picture.At({side / 2, top - 1 >= 0 ? top - 1 : 0})};
+  return {picture.At({side / 2, top + side / 2}),
+          picture.At({side / 2, top - 1 >= 0 ? top - 1 : 0})};
 }
 
 }  // namespace test

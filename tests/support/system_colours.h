@@ -54,7 +54,8 @@ inline BOOL CALLBACK TurnToClassicLook(HWND control, LPARAM setWindowTheme) {
 // theme of a blank name is none.
 inline void UseClassicLook(HWND window) {
   const LibraryHandle library = LoadSystemLibrary("uxtheme.dll");
-  auto* const setWindowTheme = FindFunction<SetWindowThemeFunction>(library.Get(), "SetWindowTheme");
+  auto* const setWindowTheme =
+      FindFunction<SetWindowThemeFunction>(library.Get(), "SetWindowTheme");
   if (setWindowTheme == nullptr) return;
   EnumChildWindows(window, TurnToClassicLook, reinterpret_cast<LPARAM>(setWindowTheme));
   RedrawWindow(window, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN);
