@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <array>
-#include <cmath>
 #include <cstdlib>
 
 #include "framework/application.h"
@@ -51,14 +50,37 @@ bool GiveIcon(const Window& window, WPARAM type, HICON icon) {
   return icon != nullptr;
 }
 
+// The n-th root of `value`, from 0 to 1, by Newton's steps from above, at compile time. The C
+// library's `pow` would import its maths-error hook, which is not among the functions that the
+// module takes from the oldest systems.
+constexpr double Root(double value, int n) {
+  if (value <= 0) return 0;
+  double root = 1;
+  for (int step = 0; step < 64; ++step) {
+    double power = 1;
+    for (int i = 1; i < n; ++i) power *= root;
+    root = ((n - 1) * root + value / power) / n;
+  }
+  return root;
+}
+
+// Each channel's share of the light, as the sRGB curve gives it: (c + 0.055) / 1.055 to the
+// power 2.4, which is its square times the fifth root of its square.
+constexpr std::array<double, 256> MakeLinearChannels() {
+  std::array<double, 256> linear{};
+  for (size_t channel = 0; channel < linear.size(); ++channel) {
+    const double value = static_cast<double>(channel) / 255;
+    const double curve = (value + 0.055) / 1.055;
+    linear[channel] = value <= 0.03928 ? value / 12.92 : curve * curve * Root(curve * curve, 5);
+  }
+  return linear;
+}
+
+constexpr std::array<double, 256> kLinearChannels = MakeLinearChannels();
+
 double RelativeLuminance(COLORREF colour) {
-  const auto linear = [](BYTE channel) {
-    constexpr double kMost = 255;
-    const double value = channel / kMost;
-    return value <= 0.03928 ? value / 12.92 : std::pow((value + 0.055) / 1.055, 2.4);
-  };
-  return 0.2126 * linear(GetRValue(colour)) + 0.7152 * linear(GetGValue(colour)) +
-         0.0722 * linear(GetBValue(colour));
+  return 0.2126 * kLinearChannels[GetRValue(colour)] + 0.7152 * kLinearChannels[GetGValue(colour)] +
+         0.0722 * kLinearChannels[GetBValue(colour)];
 }
 
 bool AskWhetherWindowsXPOrLater() {

@@ -66,6 +66,32 @@ TEST_CASE("a theme colour is three numbers with commas between them") {
   }
 }
 
+TEST_CASE("text keeps its colour where it can be read, else takes black or white") {
+  struct Case {
+    COLORREF ground, preferred;
+    double ratio;  // Of the two, to two places.
+    COLORREF chosen;
+  };
+  const Case cases[] = {
+      {RGB(255, 255, 255), RGB(0, 0, 0), 21.0, RGB(0, 0, 0)},
+      {RGB(128, 128, 128), RGB(128, 128, 128), 1.0, RGB(0, 0, 0)},
+      // Just below and just above the bar of 4.5.
+      {RGB(255, 255, 255), RGB(119, 119, 119), 4.48, RGB(0, 0, 0)},
+      {RGB(255, 255, 255), RGB(118, 118, 118), 4.54, RGB(118, 118, 118)},
+      // A high-contrast scheme's texts on the product's light ground.
+      {RGB(255, 255, 255), RGB(255, 255, 255), 1.0, RGB(0, 0, 0)},
+      {RGB(215, 225, 240), RGB(0, 255, 0), 1.04, RGB(0, 0, 0)},
+      {RGB(0, 0, 0), RGB(0, 0, 255), 2.44, RGB(255, 255, 255)},
+  };
+  for (const Case& each : cases) {
+    CAPTURE(each.ground);
+    CAPTURE(each.preferred);
+    CHECK(ContrastRatio(each.ground, each.preferred) == doctest::Approx(each.ratio).epsilon(0.002));
+    CHECK(ContrastRatio(each.preferred, each.ground) == ContrastRatio(each.ground, each.preferred));
+    CHECK(ReadableOn(each.ground, each.preferred) == each.chosen);
+  }
+}
+
 TEST_CASE("the built-in look holds until a customisation module is there") {
   CDialog dialog(IDD_RESTART);
   REQUIRE(dialog.Create());
