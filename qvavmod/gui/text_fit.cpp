@@ -38,17 +38,45 @@ std::optional<size_t> FindLongestFit(size_t count, const std::function<bool(size
   return fitting;
 }
 
-// The longest end of `text` that fits behind the ellipsis, of one character at least.
-CString KeepEnd(std::string_view text, const std::function<bool(const CString&)>& fits) {
+// The longest end of `text` that fits behind the ellipsis, of one character at least; none when
+// not even one does.
+std::optional<CString> KeepEnd(std::string_view text,
+                               const std::function<bool(const CString&)>& fits) {
   const std::vector<size_t> starts = CharacterStarts(text);
   const size_t characters = starts.size() - 1;
-  if (characters == 0) return kEllipsis;
   const auto withEnd = [&](size_t kept) {
     return CString(kEllipsis) + text.substr(starts[characters - kept]);
   };
   const std::optional<size_t> more =
       FindLongestFit(characters, [&](size_t extra) { return fits(withEnd(extra + 1)); });
-  return withEnd(more.value_or(0) + 1);
+  if (!more) return std::nullopt;
+  return withEnd(*more + 1);
+}
+
+// The name whole, or cut as `ShortenFileName` says; none when it would keep no character.
+std::optional<CString> CutFileName(const CString& name,
+                                   const std::function<bool(const CString&)>& fits) {
+  if (fits(name)) return name;
+  const int dot = name.ReverseFind('.');
+  // A name that begins with its only dot has no extension.
+  const std::string_view whole = name;
+  const std::string_view stem =
+      whole.substr(0, static_cast<size_t>(dot > 0 ? dot : name.GetLength()));
+  const std::string_view extension = whole.substr(stem.size());
+
+  // Of the stem's characters that are kept, the start has the larger half. Without an extension
+  // behind it, a stem that keeps none of them would leave the ellipsis alone.
+  const std::vector<size_t> starts = CharacterStarts(stem);
+  const size_t fewest = extension.empty() ? 1 : 0;
+  const auto shorten = [&](size_t kept) {
+    const size_t tail = kept / 2;
+    return CString(stem.substr(0, starts[kept - tail])) + kEllipsis +
+           stem.substr(starts[starts.size() - 1 - tail]) + extension;
+  };
+  const std::optional<size_t> kept = FindLongestFit(
+      starts.size() - 1 - fewest, [&](size_t more) { return fits(shorten(fewest + more)); });
+  if (kept) return shorten(fewest + *kept);
+  return KeepEnd(name, fits);
 }
 
 }  // namespace
@@ -63,24 +91,8 @@ CString ShortenToFit(const CString& text, const std::function<bool(const CString
 }
 
 CString ShortenFileName(const CString& name, const std::function<bool(const CString&)>& fits) {
-  if (name.IsEmpty() || fits(name)) return name;
-  const int dot = name.ReverseFind('.');
-  // A name that begins with its only dot has no extension.
-  const std::string_view whole = name;
-  const std::string_view stem =
-      whole.substr(0, static_cast<size_t>(dot > 0 ? dot : name.GetLength()));
-  const std::string_view extension = whole.substr(stem.size());
-
-  // Of the stem's characters that are kept, the start has the larger half.
-  const std::vector<size_t> starts = CharacterStarts(stem);
-  const auto shorten = [&](size_t kept) {
-    const size_t tail = kept / 2;
-    return CString(stem.substr(0, starts[kept - tail])) + kEllipsis +
-           stem.substr(starts[starts.size() - 1 - tail]) + extension;
-  };
-  const std::optional<size_t> kept =
-      FindLongestFit(starts.size() - 1, [&](size_t count) { return fits(shorten(count)); });
-  return kept ? shorten(*kept) : KeepEnd(name, fits);
+  if (name.IsEmpty()) return name;
+  return CutFileName(name, fits).value_or(kEllipsis);
 }
 
 CString ShortenPath(const CString& path, const std::function<bool(const CString&)>& fits) {
@@ -98,9 +110,12 @@ CString ShortenPath(const CString& path, const std::function<bool(const CString&
   const std::optional<size_t> kept =
       FindLongestFit(starts.size() - 1, [&](size_t count) { return fits(shorten(count)); });
   if (kept) return shorten(*kept);
-  return CString(kFolderEllipsis) + ShortenFileName(name, [&](const CString& part) {
-           return fits(CString(kFolderEllipsis) + part);
-         });
+  // "...\" says that a folder was there, but not at the price of the last character of the name.
+  const std::optional<CString> behindFolder =
+      CutFileName(name, [&](const CString& part) { return fits(CString(kFolderEllipsis) + part); });
+  if (behindFolder) return CString(kFolderEllipsis) + *behindFolder;
+  // The ellipsis before the name still says that something stood there.
+  return KeepEnd(name, fits).value_or(kEllipsis);
 }
 
 CString ShortenPathToLabel(const Window& label, const CString& path) {

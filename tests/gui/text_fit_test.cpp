@@ -1,5 +1,9 @@
 #include "qvavmod/gui/text_fit.h"
 
+#include <algorithm>
+#include <string>
+#include <string_view>
+
 #include <doctest/doctest.h>
 
 namespace {
@@ -10,17 +14,19 @@ struct Case {
   const char* shown;
 };
 
-// Each byte is one pixel wide.
+// Each byte is one pixel wide, but for "W", which takes three.
 std::function<bool(const CString&)> FitsIn(int width) {
-  return [width](const CString& text) { return text.GetLength() <= width; };
+  return [width](const CString& text) {
+    return text.GetLength() + 2 * std::ranges::count(std::string_view{text}, 'W') <= width;
+  };
 }
 
 void CheckCases(std::initializer_list<Case> cases,
                 CString (*shorten)(const CString&, const std::function<bool(const CString&)>&)) {
   for (const Case& expected : cases) {
-    CAPTURE(CString(expected.text));
+    CAPTURE(std::string(expected.text));
     CAPTURE(expected.width);
-    CHECK(shorten(expected.text, FitsIn(expected.width)) == expected.shown);
+    CHECK(shorten(expected.text, FitsIn(expected.width)) == CString(expected.shown));
   }
 }
 
@@ -37,7 +43,6 @@ TEST_CASE("a name is cut inside, and keeps its last extension whole") {
           {"invoice.pdf.exe", 7, "....exe"},
           {".profile-of-the-user", 10, ".pro...ser"},
           {"name.averyveryverylongextension", 10, "...tension"},
-          {"abcdef", 1, "...f"},
       },
       ShortenFileName);
   CheckCases(
@@ -51,12 +56,54 @@ TEST_CASE("a name is cut inside, and keeps its last extension whole") {
       ShortenPath);
 }
 
-// Here 0x95 0x5C is one character, whose second byte is a backslash.
+// What is kept of a name, room by room, down to rooms that hold no character beside the ellipsis.
+TEST_CASE("a cut name keeps a character wherever one fits beside the ellipsis, else only that") {
+  CheckCases(
+      {
+          {"abcdef", 4, "a..."},
+          {"abcdef", 3, "..."},
+          {"abcdef", 2, "..."},
+          {"abcdef", 0, "..."},
+          // The first character is too wide where the last fits.
+          {"Wxyz", 5, "...yz"},
+          {"Wxyz", 4, "...z"},
+          {"W", 2, "..."},
+          {"invoice.pdf.exe", 5, "...xe"},
+          {"invoice.pdf.exe", 4, "...e"},
+          {"invoice.pdf.exe", 3, "..."},
+          {"invoice.pdf.exe", 1, "..."},
+      },
+      ShortenFileName);
+  CheckCases(
+      {
+          {"C:\\Documents\\file.exe", 8, "...\\...e"},
+          {"C:\\Documents\\file.exe", 7, "....exe"},
+          {"C:\\Documents\\file.exe", 4, "...e"},
+          {"C:\\Documents\\file.exe", 2, "..."},
+          {"C:\\Documents\\Wxyz", 7, "...xyz"},
+          // A name that would fit alone is not taken for the whole path.
+          {"C:\\dir\\ab", 5, "...ab"},
+          {"C:\\dir\\ab", 3, "..."},
+          {"C:\\dir\\", 2, "..."},
+      },
+      ShortenPath);
+}
+
+// Here 0x95 0x5C is one character, whose second byte is a backslash. The names of five characters
+// are cut in rooms where whole characters leave a byte over: a cut by bytes would split one there,
+// at the start, at the end of the stem, or at the end of the name.
 TEST_CASE("a name is cut between whole characters (in ja_JP)") {
   CheckCases(
       {
           {"\x95\x5C\x95\x5C\x95\x5C\x95\x5C.txt", 11, "\x95\x5C...\x95\x5C.txt"},
           {"a.\x95\x5C\x95\x5C\x95\x5C", 7, "...\x95\x5C\x95\x5C"},
+          {"\x95\x5C\x8E\xA6\x88\x9F\x8A\xBF\x93\xFA.txt", 8, "....txt"},
+          {"\x95\x5C\x8E\xA6\x88\x9F\x8A\xBF\x93\xFA.txt", 10, "\x95\x5C....txt"},
+          {"\x95\x5C\x8E\xA6\x88\x9F\x8A\xBF\x93\xFA.txt", 12, "\x95\x5C...\x93\xFA.txt"},
+          {"\x95\x5C\x8E\xA6\x88\x9F\x8A\xBF\x93\xFA.txt", 13, "\x95\x5C\x8E\xA6...\x93\xFA.txt"},
+          {"\x95\x5C\x8E\xA6\x88\x9F\x8A\xBF\x93\xFA", 6, "\x95\x5C..."},
+          {"\x95\x5C\x8E\xA6\x88\x9F\x8A\xBF\x93\xFA", 9, "\x95\x5C\x8E\xA6...\x93\xFA"},
+          {"a.\x95\x5C\x8E\xA6\x88\x9F\x8A\xBF", 8, "...\x88\x9F\x8A\xBF"},
       },
       ShortenFileName);
   CheckCases(
