@@ -113,8 +113,8 @@ void CQAVUpdatesPage::CreateEngineList() {
     list->Destroy();
     return;
   }
-  // The keyboard reaches it where the placeholder stands.
-  list->GetWindow().ModifyStyle(0, WS_TABSTOP);
+  // No tab stop, as it would take the focus without showing it. It stands where the placeholder
+  // does among the controls, or it would join the last group and the arrow keys would lead there.
   list->GetWindow().PutBehindInTabOrder(placeholder);
   engineList = std::move(list);
   FillEngineList();

@@ -22,6 +22,8 @@ using standin::PolicyValue;
 using Texts = std::vector<CString>;
 
 constexpr UINT kEndAllDialogs = WM_USER + 1001;
+// The tab control of the sheet, which the keyboard reaches after its buttons.
+constexpr int kSheetTabs = 0x3020;
 constexpr int kUpdateControls[] = {IDC_UPDATES_REMIND, IDC_UPDATES_DAYS, IDC_UPDATES_DAYS_LABEL,
                                    IDC_UPDATES_UPDATE_NOW};
 
@@ -284,4 +286,43 @@ TEST_CASE_FIXTURE(Page, "the sheet by keyboard, and its help") {
   REQUIRE(test::Activate(sheet));
   test::PressKey(VK_ESCAPE);
   CHECK(test::WaitUntil([&] { return !IsWindowVisible(sheet); }));
+}
+
+TEST_CASE_FIXTURE(Page,
+                  "the page opens with the focus where it shows, and the keys pass the engines") {
+  Open();
+  REQUIRE(test::Activate(sheet));
+  const LONG style = GetWindowLongA(EngineList(), GWL_STYLE);
+  constexpr LONG kListStyle = WS_CHILD | WS_VISIBLE | WS_BORDER | LVS_REPORT;
+  CHECK((style & kListStyle) == kListStyle);
+  CHECK((style & (WS_TABSTOP | WS_GROUP)) == 0);
+
+  HWND focus = test::FocusOf(sheet);
+  CHECK(focus == test::Control(sheet, IDC_UPDATES_REMIND));
+  CHECK((SendMessageA(focus, BM_GETSTATE, 0, 0) & BST_FOCUS) != 0);
+  CHECK((SendMessageA(focus, WM_QUERYUISTATE, 0, 0) & UISF_HIDEFOCUS) == 0);
+
+  const auto press = [&](BYTE key, BYTE modifier = 0) {
+    test::PressKey(key, modifier);
+    REQUIRE(test::WaitUntil([&] { return test::FocusOf(sheet) != focus; }));
+    focus = test::FocusOf(sheet);
+    return GetDlgCtrlID(focus);
+  };
+  // Around the sheet once: the page's controls, OK, Cancel, Help (Apply is off) and the tab.
+  std::vector<int> order;
+  do {
+    order.push_back(press(VK_TAB));
+  } while (focus != test::Control(sheet, IDC_UPDATES_REMIND) && order.size() < 20);
+  CHECK(order == std::vector<int>{IDC_UPDATES_DAYS, IDC_UPDATES_UPDATE_NOW,
+                                  IDC_UPDATES_MORE_INFORMATION, IDOK, IDCANCEL, IDHELP, kSheetTabs,
+                                  IDC_UPDATES_REMIND});
+  CHECK(press(VK_TAB, VK_SHIFT) == kSheetTabs);
+
+  // An arrow key moves within the last group, which the list must not join.
+  SendMessageA(sheet, WM_NEXTDLGCTL,
+               reinterpret_cast<WPARAM>(test::Control(sheet, IDC_UPDATES_MORE_INFORMATION)), TRUE);
+  focus = test::Control(sheet, IDC_UPDATES_MORE_INFORMATION);
+  REQUIRE(test::FocusOf(sheet) == focus);
+  test::PressKey(VK_DOWN);
+  CHECK(press(VK_TAB, VK_SHIFT) == IDC_UPDATES_UPDATE_NOW);
 }
