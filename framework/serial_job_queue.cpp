@@ -5,9 +5,24 @@
 #include "framework/diagnostics.h"
 
 SerialJobQueue::SerialJobQueue(Mode mode, std::function<bool()> mayGoOn)
+    : SerialJobQueue(mode, std::make_unique<OwnParts>(), std::move(mayGoOn)) {}
+
+SerialJobQueue::SerialJobQueue(Mode mode, std::unique_ptr<OwnParts> parts,
+                               std::function<bool()> mayGoOn)
+    : SerialJobQueue(mode, parts->lock, parts->thread, std::move(mayGoOn)) {
+  own = std::move(parts);
+}
+
+SerialJobQueue::SerialJobQueue(Mode mode, CCriticalSection& lock, WorkerThread& thread,
+                               std::function<bool()> mayGoOn)
     : mode(mode),
       mayGoOn(std::move(mayGoOn)),
-      queuedEvent(mode == Mode::kLasting ? Event::AutoReset() : Event()) {}
+      lock(lock),
+      queuedEvent(mode == Mode::kLasting ? Event::AutoReset() : Event()),
+      thread(thread) {}
+
+// Before the jobs and the event go, whoever holds the thread.
+SerialJobQueue::~SerialJobQueue() { static_cast<void>(thread.Stop(INFINITE)); }
 
 bool SerialJobQueue::Start(std::function<void()> body) {
   if (!body) body = [this] { RunUntilStopped(); };
@@ -32,10 +47,9 @@ bool SerialJobQueue::Stop(DWORD timeoutMs) {
 }
 
 bool SerialJobQueue::Queue(Job job) {
-  const ScopedLock guard(lock);
-  if (mode == Mode::kLasting && !takesJobs) return false;
-  jobs.push_back(std::move(job));
-  return Wake();
+  std::vector<Job> one;
+  one.push_back(std::move(job));
+  return QueueAll(std::move(one));
 }
 
 bool SerialJobQueue::QueueAll(std::vector<Job> newJobs) {

@@ -1,10 +1,11 @@
-// Jobs that run one at a time, in the order they were queued, on a thread that the queue owns.
-// Any thread may queue. The queue's lock guards its jobs and the state of its thread; it is held
-// over no job.
+// Jobs that run one at a time, in the order they were queued, on a thread of their own. Any thread
+// may queue. The queue's lock guards its jobs and the state of its thread; it is held over no job,
+// and the jobs that are dropped are let go of once it has been released.
 #pragma once
 
 #include <deque>
 #include <functional>
+#include <memory>
 #include <vector>
 
 #include "framework/sync.h"
@@ -23,10 +24,18 @@ class SerialJobQueue {
     kOnDemand,
   };
 
-  // `mayGoOn` is asked under the lock before each job of an on-demand queue.
+  // With a lock and a thread of the queue's own. `mayGoOn` is asked under the lock before each job
+  // of an on-demand queue.
   explicit SerialJobQueue(Mode mode, std::function<bool()> mayGoOn = {});
+  // Over a lock and a thread that the owner holds, and that outlive the queue. The thread serves
+  // this queue alone; the owner may take the lock, but holds it over nothing that waits.
+  SerialJobQueue(Mode mode, CCriticalSection& lock, WorkerThread& thread,
+                 std::function<bool()> mayGoOn = {});
   SerialJobQueue(const SerialJobQueue&) = delete;
   SerialJobQueue& operator=(const SerialJobQueue&) = delete;
+
+  // Stops the thread and waits without limit. An owner that must not hang calls `Stop` first.
+  ~SerialJobQueue();
 
   // Lasting. The thread runs `body`, which calls `RunUntilStopped`; without one it runs that alone.
   [[nodiscard]] bool Start(std::function<void()> body = {});
@@ -46,6 +55,13 @@ class SerialJobQueue {
   [[nodiscard]] WorkerThread& GetThread() { return thread; }
 
  private:
+  struct OwnParts {
+    CCriticalSection lock;
+    WorkerThread thread;
+  };
+
+  SerialJobQueue(Mode mode, std::unique_ptr<OwnParts> parts, std::function<bool()> mayGoOn);
+
   // Under the lock, with the jobs queued.
   bool Wake();
   [[nodiscard]] Job Take();
@@ -53,10 +69,11 @@ class SerialJobQueue {
 
   const Mode mode;
   const std::function<bool()> mayGoOn;
-  CCriticalSection lock;  // Guards the next three.
+  std::unique_ptr<OwnParts> own;  // Null when the owner lends the lock and the thread.
+  CCriticalSection& lock;         // Guards the next three.
   std::deque<Job> jobs;
   bool takesJobs = false;  // Lasting: between the start and the stop.
   bool running = false;    // On demand: while the thread runs.
   const Event queuedEvent;
-  WorkerThread thread;
+  WorkerThread& thread;
 };

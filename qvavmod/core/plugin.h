@@ -19,6 +19,7 @@
 #include "framework/property_sheet.h"
 #include "framework/runtime_class.h"
 #include "framework/serial_job_queue.h"
+#include "framework/sync.h"
 #include "framework/worker_thread.h"
 #include "qvavmod/bus/scan_records.h"
 #include "qvavmod/core/action_context.h"
@@ -316,15 +317,18 @@ class QVMPropertiesDialog : public CPropertySheet {
   static constexpr int kVariantUnknown = -1;
 
   static void PolicyWorkerThreadProc(QVMPropertiesDialog* plugin) { plugin->PolicyWorker(); }
-  void PolicyWorker() { policyJobs.RunUntilStopped(); }
+  void PolicyWorker() { changedOids.RunUntilStopped(); }
   // Reads again every setting that the OID touches. It runs once at start-up and from then on only
   // on the worker, so no two runs overlap.
   void ApplyPolicyChange(const CString& oid);
 
   CPolicyOidMapper oidMapper;
   std::atomic<int> productVariant = kVariantUnknown;
-  // The changed OIDs, each as the job that applies it, among the other jobs of the policy worker.
-  SerialJobQueue policyJobs{SerialJobQueue::Mode::kLasting};
+  // The policy worker: its thread, and its queue with the lock that guards nothing else. The
+  // changed OIDs wait there, each as the job that applies it, among the worker's other jobs.
+  CCriticalSection changedOidsLock;
+  WorkerThread workerThread;
+  SerialJobQueue changedOids{SerialJobQueue::Mode::kLasting, changedOidsLock, workerThread};
 
   // The console's menu. The requests are made by whoever applies policy, and by shut-down.
 

@@ -85,7 +85,7 @@ void QVMPropertiesDialog::OnPolicyChanged(QvmaMessage message) {
     });
   }
   // In one step, so that the notice's OIDs stay together.
-  policyJobs.QueueAll(std::move(jobs));
+  changedOids.QueueAll(std::move(jobs));
 }
 
 void QVMPropertiesDialog::QueuePolicyChange(const CString& oid) {
@@ -99,5 +99,5 @@ void QVMPropertiesDialog::ReapplyAllPolicies() {
 }
 
 bool QVMPropertiesDialog::QueuePolicyJob(std::function<void()> job) {
-  return policyJobs.Queue(std::move(job));
+  return changedOids.Queue(std::move(job));
 }

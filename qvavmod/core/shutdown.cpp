@@ -24,7 +24,7 @@ constexpr uint32_t kByeTimeoutMs = 2000;
 bool QVMPropertiesDialog::Shutdown() {
   shuttingDown = true;
   bool ended = startupThread.Stop(kStartupStopTimeoutMs);
-  ended &= policyJobs.Stop(kStopTimeoutMs);
+  ended &= changedOids.Stop(kStopTimeoutMs);
   // The dialogs may be waiting for the UI thread, which therefore goes last.
   ended &= StopDialogThreads();
   AddConsoleMenuItems(false);

@@ -58,7 +58,7 @@ void QVMPropertiesDialog::StartupThread() {
 
 bool QVMPropertiesDialog::InitializeWorker() {
   OpenProcessToken(GetCurrentProcess(), TOKEN_QUERY | TOKEN_DUPLICATE, processToken.Receive());
-  return policyJobs.Start(std::bind_front(PolicyWorkerThreadProc, this));
+  return changedOids.Start(std::bind_front(PolicyWorkerThreadProc, this));
 }
 
 bool QVMPropertiesDialog::RegisterBusModule() {

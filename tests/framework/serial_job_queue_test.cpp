@@ -77,3 +77,19 @@ TEST_CASE("an on-demand queue has a thread only while it has jobs, and drops the
   CHECK(strays == 0);
   CHECK(held.use_count() == 1);
 }
+
+TEST_CASE("a queue may run its jobs on its owner's thread") {
+  CCriticalSection lock;
+  WorkerThread thread;
+  SerialJobQueue queue(SerialJobQueue::Mode::kLasting, lock, thread);
+  REQUIRE(queue.Start());
+
+  // Only a job on that thread sees it asked to stop.
+  const Event never = Event::ManualReset();
+  std::atomic<bool> sawStop = false;
+  REQUIRE(queue.Queue(
+      [&] { sawStop = !WaitUnlessStopped(never.Get(), test::kPatienceMs) && IsStopRequested(); }));
+  thread.RequestStop();
+  REQUIRE(thread.Join(test::kPatienceMs));
+  CHECK(sawStop);
+}
