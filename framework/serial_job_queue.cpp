@@ -53,19 +53,20 @@ bool SerialJobQueue::Queue(Job job) {
 }
 
 bool SerialJobQueue::QueueAll(std::vector<Job> newJobs) {
+  std::deque<Job> dropped;  // Let go of once the lock is, as are jobs that are refused.
   const ScopedLock guard(lock);
   if (mode == Mode::kLasting && !takesJobs) return false;
   for (Job& job : newJobs) jobs.push_back(std::move(job));
-  return Wake();
+  return Wake(dropped);
 }
 
-bool SerialJobQueue::Wake() {
+bool SerialJobQueue::Wake(std::deque<Job>& dropped) {
   if (mode == Mode::kLasting) {
     queuedEvent.Set();
     return true;
   }
   if (!running) running = thread.Start([this] { RunWhileQueued(); });
-  if (!running) jobs.clear();
+  if (!running) dropped.swap(jobs);
   return running;
 }
 

@@ -62,8 +62,9 @@ class SerialJobQueue {
 
   SerialJobQueue(Mode mode, std::unique_ptr<OwnParts> parts, std::function<bool()> mayGoOn);
 
-  // Under the lock, with the jobs queued.
-  bool Wake();
+  // Under the lock, with the jobs queued. The jobs that it drops go to `dropped`, which the caller
+  // lets go of once the lock is released.
+  bool Wake(std::deque<Job>& dropped);
   [[nodiscard]] Job Take();
   void RunWhileQueued();
 

@@ -10,6 +10,39 @@
 #include "framework/worker_thread.h"
 #include "tests/support/wait.h"
 
+namespace {
+
+// A lock and what its jobs hold, which has another thread take that lock when it is let go of.
+struct DroppedJobProbe {
+  class Capture {
+   public:
+    explicit Capture(DroppedJobProbe& probe) : probe(probe) {}
+    Capture(const Capture&) = delete;
+    Capture& operator=(const Capture&) = delete;
+    ~Capture() {
+      CHECK(probe.taker.Start([this] {
+        const ScopedLock guard(probe.lock);
+        probe.taken.Set();
+      }));
+      probe.lockWasFree = probe.taken.Wait(test::kPatienceMs);
+    }
+
+   private:
+    DroppedJobProbe& probe;
+  };
+
+  [[nodiscard]] SerialJobQueue::Job MakeJob() {
+    return [capture = std::make_shared<Capture>(*this)] {};
+  }
+
+  CCriticalSection lock;
+  const Event taken = Event::ManualReset();
+  bool lockWasFree = false;  // Read once the job has gone.
+  WorkerThread taker;        // Last, so that it is joined first.
+};
+
+}  // namespace
+
 TEST_CASE("a lasting queue runs what came before its stop, and refuses jobs outside its run") {
   std::atomic<int> strays = 0;
   SerialJobQueue queue(SerialJobQueue::Mode::kLasting);
@@ -92,4 +125,22 @@ TEST_CASE("a queue may run its jobs on its owner's thread") {
   thread.RequestStop();
   REQUIRE(thread.Join(test::kPatienceMs));
   CHECK(sawStop);
+}
+
+TEST_CASE("the jobs that a queue drops are let go of outside its lock") {
+  DroppedJobProbe probe;
+  WorkerThread thread;
+  std::atomic<bool> mayGoOn = true;
+  SerialJobQueue queue(SerialJobQueue::Mode::kOnDemand, probe.lock, thread,
+                       [&] { return mayGoOn.load(); });
+  SUBCASE("when no thread can be had") {
+    thread.RequestStop();
+    CHECK_FALSE(queue.Queue(probe.MakeJob()));
+  }
+  SUBCASE("when the queue may not go on") {
+    mayGoOn = false;
+    CHECK(queue.Queue(probe.MakeJob()));
+    REQUIRE(thread.Join(test::kPatienceMs));
+  }
+  CHECK(probe.lockWasFree);
 }
