@@ -17,8 +17,9 @@ namespace {
 constexpr uint32_t kRequestTimeoutMs = 2000;
 
 CString GetMenuText(const MenuCommand& command) {
-  // A single ampersand would underline the blank after it. The group's own key is its first letter.
-  const CString group = "&" + LoadText(Text::ProtectionTitle).Replaced(" & ", " && ");
+  // The console groups the items of the product's modules by this text, so it holds no key of its
+  // own; a single ampersand would underline the blank after it.
+  const CString group = LoadText(Text::ProtectionTitle).Replaced(" & ", " && ");
   const CString item = LoadText(IsAVPExtFlagSet() ? command.extendedText : command.text);
   return CString(command.orderText) + group + " // " + item;
 }

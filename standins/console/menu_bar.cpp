@@ -37,7 +37,7 @@ MenuHandle MakeMenuBar(const std::vector<MenuItem>& items) {
     HMENU& group = groups[item.group];
     if (group == nullptr) {
       group = CreatePopupMenu();
-      insert(MF_POPUP, reinterpret_cast<UINT_PTR>(group), item.group);
+      insert(MF_POPUP, reinterpret_cast<UINT_PTR>(group), "&" + item.group);
     }
     AppendMenuA(group, FlagsOf(item), CommandOf(item), item.label.GetString());
   }

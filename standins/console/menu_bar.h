@@ -12,7 +12,7 @@ namespace standin {
 // The command that the menu sends for an item. It stays the same when the menu is made again.
 [[nodiscard]] UINT CommandOf(const MenuItem& item);
 
-// Each group becomes a menu of its own. The items keep their order.
+// Each group becomes a menu of its own, whose key is its first letter. The items keep their order.
 [[nodiscard]] MenuHandle MakeMenuBar(const std::vector<MenuItem>& items);
 
 }  // namespace standin

@@ -16,7 +16,7 @@ constexpr int kHardDisksButton = 11;
 constexpr int kFlyerButton = 22;
 
 Bytes MenuText(const char* order, const char* label) {
-  return standin::Text(Format("%s :: &Quorvane Virus && Spyware Protection // %s", order, label));
+  return standin::Text(Format("%s :: Quorvane Virus && Spyware Protection // %s", order, label));
 }
 
 // The letter after the single "&" of a label, in upper case; 0 without one.
