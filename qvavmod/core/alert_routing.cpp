@@ -70,19 +70,19 @@ void AlertRouting::RouteResult(const DetectedItem* answer) {
     SettleItemsLeftWaiting();
     // The tasks of the items that still wait have yet to end.
     if (task0Page && HasItemsWaiting()) task0Page->SetActionTaskRunning(true);
-    if (dialog) dialog->OnActionResult(requestItem, nullptr);
+    if (alertDialog) alertDialog->OnActionResult(requestItem, nullptr);
     return;
   }
   DetectedItem* item = FindItem(answer->id != kNoItem ? answer->id : requestItem);
   if (item == nullptr || (answer->id == kNoItem && answer->objectName != item->objectName)) return;
   TakeOverAnswer(*item, *answer);
-  if (dialog) dialog->OnActionResult(item->id, item);
+  if (alertDialog) alertDialog->OnActionResult(item->id, item);
 }
 
 QvmaStatus AlertRouting::RouteActivity(uint32_t taskId) {
   const std::optional<ActionQueue::Match> match = actions.MatchStatus(taskId);
-  if (!dialog || !match) return QVMA_E_FAILED;
-  return dialog->OnActionTaskActivity(match->itemId);
+  if (!alertDialog || !match) return QVMA_E_FAILED;
+  return alertDialog->OnActionTaskActivity(match->itemId);
 }
 
 DetectedItem* AlertRouting::FindItem(ItemId id) const {

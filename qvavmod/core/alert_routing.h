@@ -22,9 +22,9 @@ class AlertRouting {
   AlertRouting(ActionQueue& actions, const std::shared_ptr<CQAVStatisticsODSPage>& task0Page);
 
   // The alert's thread holds the dialog too, and deletes it when its last run has ended.
-  [[nodiscard]] CQAVMalwareAlertDialog* GetDialog() const { return dialog.get(); }
-  void SetDialog(std::shared_ptr<CQAVMalwareAlertDialog> shown) { dialog = std::move(shown); }
-  void DeleteDialog() { dialog.reset(); }
+  [[nodiscard]] CQAVMalwareAlertDialog* GetDialog() const { return alertDialog.get(); }
+  void SetDialog(std::shared_ptr<CQAVMalwareAlertDialog> shown) { alertDialog = std::move(shown); }
+  void DeleteDialog() { alertDialog.reset(); }
 
   // The first item that a run may show; null without one.
   [[nodiscard]] const DetectedItem* FindNextItem();
@@ -51,7 +51,7 @@ class AlertRouting {
 
   ActionQueue& actions;
   const std::shared_ptr<CQAVStatisticsODSPage>& task0Page;
-  std::shared_ptr<CQAVMalwareAlertDialog> dialog;
+  std::shared_ptr<CQAVMalwareAlertDialog> alertDialog;
   ItemId requestItem = kNoItem;
   std::vector<ItemId> itemsLeftWaiting;
 };
