@@ -35,6 +35,9 @@ class AlertRouting {
   // The alert goes on without the item, whose action is still out and cannot be called off. The
   // answer is recorded when it comes, and no run shows the item again.
   void LeaveItemWaiting(ItemId id);
+  // A request has gone with the end of its task. Those left waiting that are no longer awaited
+  // will get no answer, also when the page waits for a later request.
+  void SettleItemsLeftWaiting();
 
   // A request for the item goes out with that action; the answers that name no item are its.
   void NoteRequest(ItemId id, uint32_t action);
@@ -46,8 +49,6 @@ class AlertRouting {
  private:
   [[nodiscard]] DetectedItem* FindItem(ItemId id) const;
   [[nodiscard]] bool HasItemsWaiting() const;
-  // Those left waiting whose requests have gone will get no answer.
-  void SettleItemsLeftWaiting();
 
   ActionQueue& actions;
   const std::shared_ptr<CQAVStatisticsODSPage>& task0Page;

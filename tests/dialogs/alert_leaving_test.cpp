@@ -77,6 +77,22 @@ TEST_CASE("a spyware item that is left while its action is out waits for the ans
   }
 }
 
+TEST_CASE("a left item whose task ends while a later action is out waits no longer") {
+  ScriptedAlerts host;
+  LeaveWhileWaiting(host, host.Raise(Spyware{}));
+  host.WaitForEnd();
+  HWND alert = host.Raise(ScriptedAlerts::Virus("B"));
+  host.Delete(alert, kTask + 1);
+  host.EndTask();
+
+  // No answer has come, and none will: the file that is found again is a new detection.
+  host.service.Tell(Spyware{.task = 0});
+  host.service.Tell(ScriptedAlerts::Virus("B", kTask + 1, RESULT_DELETED));
+  test::DismissBox(test::WaitForBox("has been deleted"));
+  test::LeaveAlert(test::WaitForAlert(Spyware{}.category));
+  host.WaitForEnd(2);
+}
+
 TEST_CASE("shut-down while a spyware action that was left is out ends cleanly") {
   ScriptedAlerts host;
   LeaveWhileWaiting(host, host.Raise(Spyware{}));
