@@ -137,7 +137,8 @@ void QVMPropertiesDialog::FileRealTimeDetection(CQAVStatisticsODSPage& page, Det
     if (!realTimeIndex.IsRepeated(item, items)) realTimeIndex.Add(items.AddTail(std::move(item)));
     return;
   }
-  // Items are left only by an alert that could not be shown.
+  // Items are left by an alert that could not be shown, and those that an alert left waiting for
+  // their answers.
   items.RemoveIf(&DetectedItem::done);
   realTimeIndex.Rebuild(items);
   if (!realTimeIndex.IsRepeated(item, items)) realTimeIndex.Add(items.AddHead(std::move(item)));

@@ -1,5 +1,7 @@
 #include "qvavmod/core/detection_index.h"
 
+#include <utility>
+
 namespace {
 
 CString CategoryKey(const DetectedItem& item) {
@@ -8,26 +10,32 @@ CString CategoryKey(const DetectedItem& item) {
 
 }  // namespace
 
+DetectionIndex::DetectionIndex(IsActionOut isActionOut) : isActionOut(std::move(isActionOut)) {}
+
 void DetectionIndex::Rebuild(const DetectedItemList& list) {
   byObject.clear();
   byCategory.clear();
   for (const DetectedItem& item : list) Add(item);
 }
 
-// Two detections that both lack a name or a category are not the same for that.
+// Two detections that both lack a name or a category are not the same for that. An item whose
+// action is out keeps no other item of its kind from the category's place.
 void DetectionIndex::Add(const DetectedItem& item) {
   if (!item.objectName.IsEmpty()) byObject[item.objectName] = item.id;
-  if (const CString category = CategoryKey(item); !category.IsEmpty()) {
+  if (const CString category = CategoryKey(item);
+      !category.IsEmpty() && !ActsOnItsObjectOnly(item.id)) {
     byCategory[category] = item.id;
   }
 }
 
 bool DetectionIndex::IsRepeated(const DetectedItem& item, DetectedItemList& list) const {
-  const auto isListed = [&](const auto& index, const CString& key) {
+  const auto isListed = [&](const auto& index, const CString& key) -> const DetectedItem* {
     const auto entry = index.find(key);
     const DetectedItem* listed = entry != index.end() ? list.Find(entry->second) : nullptr;
     // What was dealt with and is found again has come back.
-    return listed != nullptr && (!listed->done || item.done);
+    return listed != nullptr && (!listed->done || item.done) ? listed : nullptr;
   };
-  return isListed(byObject, item.objectName) || isListed(byCategory, CategoryKey(item));
+  if (isListed(byObject, item.objectName) != nullptr) return true;
+  const DetectedItem* sameKind = isListed(byCategory, CategoryKey(item));
+  return sameKind != nullptr && !ActsOnItsObjectOnly(sameKind->id);
 }

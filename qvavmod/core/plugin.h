@@ -457,7 +457,7 @@ class QVMPropertiesDialog : public CPropertySheet {
   void FileDetection(CQAVStatisticsODSPage& page, DetectedItem item);
   void FileRealTimeDetection(CQAVStatisticsODSPage& page, DetectedItem item);
 
-  DetectionIndex realTimeIndex;
+  DetectionIndex realTimeIndex{[this](ItemId id) { return actionQueue.IsAwaited(id); }};
 
   // Item actions.
 

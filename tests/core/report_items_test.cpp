@@ -106,3 +106,21 @@ TEST_CASE("a detection repeats one of the same object or category that is still 
   list.RemoveAll();
   CHECK_FALSE(index.IsRepeated(ItemOf(Infection{.path = "virus"}), list));
 }
+
+TEST_CASE("an item whose action is out repeats its own object, and no other of its spyware") {
+  DetectedItemList list;
+  ItemId out = kNoItem;
+  DetectionIndex index([&out](ItemId id) { return id == out; });
+  const ItemId one = list.AddTail(ItemOf(Spyware{.path = "one", .category = "Bar"})).id;
+  list.AddTail(ItemOf(Spyware{.path = "other", .category = "Foo"}));
+  index.Rebuild(list);
+  out = one;
+  CHECK(index.IsRepeated(ItemOf(Spyware{.path = "one", .category = "Baz"}), list));
+  CHECK_FALSE(index.IsRepeated(ItemOf(Spyware{.path = "two", .category = "bar"}), list));
+  CHECK(index.IsRepeated(ItemOf(Spyware{.path = "two", .category = "foo"}), list));
+
+  // Another file of its spyware that is listed is the one that the next file repeats.
+  list.AddHead(ItemOf(Spyware{.path = "two", .category = "Bar"}));
+  index.Rebuild(list);
+  CHECK(index.IsRepeated(ItemOf(Spyware{.path = "three", .category = "BAR"}), list));
+}

@@ -1,8 +1,10 @@
 // Leaving an item alone while its action is still with the service.
 
 #include <functional>
+#include <optional>
 #include <string>
 
+#include "framework/path.h"
 #include "tests/dialogs/alert_fixture.h"
 
 namespace {
@@ -15,6 +17,27 @@ constexpr uint32_t kTask = ScriptedAlerts::kTask;
 void LeaveWhileWaiting(ScriptedAlerts& host, HWND alert) {
   host.Delete(alert);
   test::LeaveAlert(alert);
+}
+
+// Files of one spyware: each report of them has the same category.
+Spyware PartOfBar(const char* file) { return {.task = 0, .path = CString("C:\\bar\\") + file}; }
+
+// What the service says of the file when the action of that task is done.
+Spyware Answered(Spyware spyware, uint32_t task, uint32_t result) {
+  spyware.task = task;
+  spyware.result = result;
+  return spyware;
+}
+
+// The alert that shows the file, and takes its action to that file.
+HWND WaitForAlertOf(ScriptedAlerts& host, const Spyware& spyware, uint32_t task) {
+  HWND alert = test::WaitForAlert(spyware.category);
+  CHECK(test::TextOf(alert, IDC_ALERT_TYPE) == FileNameOf(spyware.path).ToLower());
+  const size_t before = host.service.Requests().size();
+  host.Delete(alert, task);
+  const std::optional<Spyware> item = host.WaitForRequest(before + 1).spywareItem;
+  CHECK((item && item->path == spyware.path));
+  return alert;
 }
 
 }  // namespace
@@ -102,4 +125,85 @@ TEST_CASE("shut-down while a spyware action that was left is out ends cleanly") 
   CHECK(test::VisibleWindows().empty());
   CHECK(GetModuleHandleA("qvavmod.dll") == nullptr);
   CHECK(host.service.Count(MSG_CANCEL_SCAN) == 0);
+}
+
+TEST_CASE("a spyware item that is left waiting hides no other file of its spyware") {
+  const Spyware one = PartOfBar("one.dll");
+  const Spyware two = PartOfBar("two.dll");
+  const Spyware three = PartOfBar("three.dll");
+  struct Answer {
+    std::string name;
+    std::function<void(ScriptedAlerts&)> tell;  // Null: none comes, and the task never ends.
+  };
+  const Answer answers[] = {
+      {"quarantined",
+       [&](ScriptedAlerts& host) {
+         host.service.Tell(Answered(one, kTask, spyware_result::kQuarantined));
+       }},
+      {"failed",
+       [](ScriptedAlerts& host) {
+         host.service.Tell(ActionStatus{kTask, ERROR_ACCESS_DENIED});
+       }},
+      {"none", [](ScriptedAlerts& host) { host.EndTask(); }},
+      {"never", nullptr},
+  };
+  for (const Answer& answer : answers) {
+    CAPTURE(answer.name);
+    ScriptedAlerts host;
+    LeaveWhileWaiting(host, host.Raise(one));
+    host.WaitForEnd();
+
+    // While it waits, and after its answer, each other file gets an alert of its own. The second
+    // is left waiting too, so that the first takes its answer while a later action is out.
+    host.service.Tell(two);
+    test::LeaveAlert(WaitForAlertOf(host, two, kTask + 1));
+    host.WaitForEnd(2);
+    if (answer.tell) answer.tell(host);
+    host.service.Tell(three);
+    WaitForAlertOf(host, three, kTask + 2);
+    host.service.Tell(Answered(three, kTask + 2, spyware_result::kRemoved));
+    test::DismissBox(test::WaitForBox("has been deleted"));
+    host.WaitForEnd(3);
+
+    if (!answer.tell) {
+      // The wait has no end but shut-down's.
+      host.Unload();
+      CHECK(test::VisibleWindows().empty());
+      CHECK(GetModuleHandleA("qvavmod.dll") == nullptr);
+      continue;
+    }
+    // Once answered, the same file is found anew.
+    host.service.Tell(one);
+    test::LeaveAlert(WaitForAlertOf(host, one, kTask + 3));
+    host.WaitForEnd(4);
+  }
+}
+
+TEST_CASE("another file of a spyware whose action is out is shown after it") {
+  const Spyware one = PartOfBar("one.dll");
+  const Spyware two = PartOfBar("two.dll");
+  ScriptedAlerts host;
+  HWND alert = host.Raise(one);
+  SUBCASE("found while it is shown, and answered") {
+    host.Delete(alert);
+    host.service.Tell(two);
+    host.service.Tell(Answered(one, kTask, spyware_result::kQuarantined));
+    test::DismissBox(test::WaitForBox("quarantined"));
+    REQUIRE(test::WaitUntilDestroyed(alert));
+  }
+  SUBCASE("found while it is shown, and left") {
+    host.Delete(alert);
+    host.service.Tell(two);
+    test::LeaveAlert(alert);
+  }
+  SUBCASE("found after it has been left, while the alert shows another item") {
+    host.service.Tell(ScriptedAlerts::Virus("B"));
+    LeaveWhileWaiting(host, alert);
+    HWND other = test::WaitForAlert("B");
+    host.service.Tell(two);
+    test::LeaveAlert(other);
+  }
+  test::LeaveAlert(WaitForAlertOf(host, two, kTask + 1));
+  host.WaitForEnd();
+  CHECK(test::FindAlert() == nullptr);
 }
