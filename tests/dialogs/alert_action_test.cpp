@@ -315,6 +315,41 @@ TEST_CASE("an action task that is announced after its alert has gone holds up no
   host.Raise(Virus("B"));
 }
 
+// Under task 0 an answer is known by its name, also before its task is announced. An item that
+// has taken its answer and gone holds that task no longer; one that was left waiting still does,
+// but the task is no alert's.
+TEST_CASE("an answer that comes before its task, then the task, hold up no later alert") {
+  bool asTargets = false;
+  SUBCASE("announced as an item action") {}
+  SUBCASE("announced as the targets of the real-time page") { asTargets = true; }
+  for (const bool leaves : {false, true}) {
+    CAPTURE(leaves);
+    ScriptedAlerts host;
+    if (leaves) {
+      HWND alert = host.Raise(Spyware{});
+      test::ChooseAction(alert, IDC_ALERT_ACTION_2);
+      host.WaitForRequest();
+      test::LeaveAlert(alert);
+      host.service.Tell(Spyware{.task = 0, .result = spyware_result::kRemoved});
+    } else {
+      test::ChooseAction(host.Raise(Virus("A")), IDC_ALERT_ACTION_2);
+      host.WaitForRequest();
+      host.service.Tell(Virus("A", 0, RESULT_DELETED));
+      test::DismissBox(test::WaitForBox("has been deleted"));
+    }
+    host.WaitForEnd();
+    if (asTargets) {
+      host.service.Tell(TaskInfo{.task = kTask, .actsFor = 0});
+    } else {
+      host.AnnounceAction(kTask);
+    }
+    test::LeaveAlert(host.Raise(Virus("B")));
+    host.EndTask();
+    host.WaitForEnd(2);
+    host.Raise(Virus("C"));
+  }
+}
+
 TEST_CASE("a detection that arrives as the alert ends gets its alert") {
   ScriptedAlerts host;
   Infection virus = Virus("N0");
