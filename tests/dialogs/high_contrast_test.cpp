@@ -1,6 +1,7 @@
 // The windows in the colours of a black high-contrast scheme, in the classic look that such a
 // scheme brings: their texts can be read, and the chosen radio button looks chosen. With visual
-// styles the radio buttons do not take the system's colours.
+// styles the radio buttons do not take the system's colours. Where the default colours could lose
+// a text too, they are tried as well.
 
 #include <string_view>
 
@@ -38,6 +39,20 @@ void CheckChoice(HWND window, int chosen, std::initializer_list<int> others) {
   }
 }
 
+// Has the window and all its controls painted anew, as when another window lay over it. The
+// measures wait for that painting.
+void PaintAnew(HWND window) {
+  RedrawWindow(window, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN);
+}
+
+// Works the wizard to the result of its virus step, where one action has failed.
+void ShowFailure(const test::Wizard& wizard) {
+  wizard.StartItemByItem();
+  wizard.Next();
+  wizard.WaitForPhase();
+  REQUIRE(test::IsShown(wizard.page, IDC_SCAN_INFO_PANEL));
+}
+
 // Before any window opens.
 struct HighContrast {
   HighContrast() { REQUIRE(colours.Made()); }
@@ -55,6 +70,7 @@ TEST_CASE("in high contrast the alert and its question can be read, and show the
   CheckChoice(alert, IDC_ALERT_ACTION_1,
               {IDC_ALERT_ACTION_2, IDC_ALERT_ACTION_3, IDC_ALERT_ACTION_4});
   CheckTexts(alert, {{IDC_ALERT_DESCRIPTION, "Real-time protection found this virus"},
+                     {IDC_ALERT_ACTION_1, "Disinfect (recommended)"},
                      {IDC_ALERT_ACTION_2, "Delete"},
                      {IDC_ALERT_ACTION_4, "Do nothing"}});
 
@@ -75,14 +91,21 @@ TEST_CASE("in high contrast the wizard's steps and the details of an item can be
                            {IDC_SCAN_STEP_2, "2. Viruses"},
                            {IDC_SCAN_STEP_6, "Finish"}});
 
-  wizard.StartItemByItem();
-  wizard.Next();
-  wizard.WaitForPhase();
-  REQUIRE(test::IsShown(wizard.page, IDC_SCAN_INFO_PANEL));
+  ShowFailure(wizard);
+  PaintAnew(wizard.page);
   CheckTexts(wizard.page, {{IDC_SCAN_INFO_TEXT, "Actions that failed: 1."}});
 
   wizard.Select({"locked.exe"});
   PostMessageA(wizard.page, WM_COMMAND, ID_ITEM_DETAILS, 0);
   HWND details = test::WaitForWindowHolding(IDC_PROPERTIES_REASON);
   CheckTexts(details, {{IDC_PROPERTIES_REASON, "The chosen action failed"}});
+}
+
+TEST_CASE("in the default colours the info panel's text stands out from it when painted anew") {
+  test::ModuleHost host;
+  REQUIRE(standin::LayOutSamples(host.samplesFolder));
+  const test::Wizard wizard = test::RunFullCheck(host);
+  ShowFailure(wizard);
+  PaintAnew(wizard.page);
+  CheckTexts(wizard.page, {{IDC_SCAN_INFO_TEXT, "Actions that failed: 1."}});
 }

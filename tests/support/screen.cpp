@@ -30,7 +30,9 @@ std::string_view BytesOf(const Value* values, size_t count = 1) {
 
 void FinishPainting(HWND window) {
   PumpMessages();
-  RedrawWindow(window, nullptr, nullptr, RDW_UPDATENOW | RDW_ALLCHILDREN);
+  // A transparent control shows what its dialog paints under it, which may still be due: a mark
+  // that the control drew before would stay on the screen until then.
+  RedrawWindow(GetAncestor(window, GA_ROOT), nullptr, nullptr, RDW_UPDATENOW | RDW_ALLCHILDREN);
 }
 
 CRect AreaWithMenus(HWND window) {

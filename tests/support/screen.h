@@ -38,8 +38,8 @@ class Picture {
 [[nodiscard]] bool ShowsText(const Picture& picture, const CRect& area, HFONT font,
                              std::string_view text);
 
-// The client area of a visible window of this process, once its pending painting is done. Nothing
-// is repainted that the window did not ask for, so a missing repaint shows.
+// The client area of a visible window of this process, once the pending painting of its top-level
+// window is done. Nothing is repainted that a window did not ask for, so a missing repaint shows.
 [[nodiscard]] Picture PictureOf(HWND window);
 [[nodiscard]] COLORREF PixelAt(HWND window, POINT point);
 

@@ -2,6 +2,8 @@
 
 #include "framework/gdi.h"
 #include "framework/scope_guard.h"
+#include "framework/sync.h"
+#include "framework/worker_thread.h"
 #include "tests/support/controls.h"
 #include "tests/support/input.h"
 #include "tests/support/private_registry.h"
@@ -40,6 +42,47 @@ TEST_CASE("real input reaches a window, and its pixels reach the screen") {
     const test::Picture screen(CClientDC(nullptr), test::ScreenRectOf(window));
     return screen.Count(kOrange) == kPatch.Width() * kPatch.Height();
   }));
+}
+
+TEST_CASE("a picture of a control shows what stays once its window has repainted") {
+  // The label lies on a backdrop, which comes first and so paints first. The window's thread serves
+  // only sent messages, as a busy one does, until the picture is taken; then it paints what is
+  // still due.
+  const Event due = Event::ManualReset();
+  const Event taken = Event::ManualReset();
+  const Event painted = Event::ManualReset();
+  const Event done = Event::ManualReset();
+  HWND label = nullptr;
+  const auto font = static_cast<HFONT>(GetStockObject(DEFAULT_GUI_FONT));
+  WorkerThread owner;
+  REQUIRE(owner.Start([&] {
+    const HWND window = CreateWindowA("#32770", "Probe", WS_POPUP | WS_CAPTION | WS_VISIBLE, 100,
+                                      100, 300, 200, nullptr, nullptr, nullptr, nullptr);
+    CreateWindowA(WC_STATICA, "", WS_CHILD | WS_VISIBLE | SS_BLACKRECT, 0, 0, 300, 200, window,
+                  nullptr, nullptr, nullptr);
+    label = CreateWindowA(WC_STATICA, "Shown text", WS_CHILD | WS_VISIBLE, 10, 10, 150, 20, window,
+                          nullptr, nullptr, nullptr);
+    SendMessageA(label, WM_SETFONT, reinterpret_cast<WPARAM>(font), FALSE);
+    UpdateWindow(window);
+    RedrawWindow(window, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN);
+    due.Set();
+    std::ignore = WaitServingSentMessages(taken.Get(), test::kPatienceMs);
+    test::PumpMessages();
+    painted.Set();
+    std::ignore = WaitServingSentMessages(done.Get(), test::kPatienceMs);
+    DestroyWindow(window);
+  }));
+  const ScopeGuard end([&] {
+    done.Set();
+    std::ignore = owner.Join(test::kPatienceMs);
+  });
+  REQUIRE(due.Wait(test::kPatienceMs));
+
+  const test::Picture picture = test::PictureOf(label);
+  taken.Set();
+  REQUIRE(painted.Wait(test::kPatienceMs));
+  CHECK(test::ShowsText(picture, picture.Bounds(), font, "Shown text"));
+  CHECK(test::PictureOf(label) == picture);
 }
 
 TEST_CASE("the private registry and the temporary folder leave nothing behind") {
