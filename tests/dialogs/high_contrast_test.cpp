@@ -9,11 +9,15 @@
 #include "tests/support/contrast.h"
 #include "tests/support/module_host.h"
 #include "tests/support/system_colours.h"
+#include "tests/support/updates_sheet.h"
 #include "tests/support/wait.h"
 #include "tests/support/window_finder.h"
 #include "tests/support/wizard.h"
 
 namespace {
+
+// The system's id for the tabs of a property sheet.
+constexpr int kSheetTabs = 0x3020;
 
 struct ShownText {
   int controlId;
@@ -99,6 +103,16 @@ TEST_CASE("in high contrast the wizard's steps and the details of an item can be
   PostMessageA(wizard.page, WM_COMMAND, ID_ITEM_DETAILS, 0);
   HWND details = test::WaitForWindowHolding(IDC_PROPERTIES_REASON);
   CheckTexts(details, {{IDC_PROPERTIES_REASON, "The chosen action failed"}});
+}
+
+TEST_CASE("in high contrast the updates page and the system's tab above it can be read") {
+  const HighContrast contrast;
+  test::UpdatesSheet host;
+  host.Open();
+  test::UseClassicLook(host.sheet);
+  CheckTexts(host.sheet, {{kSheetTabs, "Updates"},
+                          {IDC_UPDATES_DATE_LABEL, "Virus definition databases last updated:"},
+                          {IDC_UPDATES_INFORMATION_LABEL, "To access product information pages"}});
 }
 
 TEST_CASE("in the default colours the info panel's text stands out from it when painted anew") {
