@@ -2,6 +2,7 @@
 
 #include <optional>
 
+#include "framework/worker_thread.h"
 #include "qvavmod/bus/bus_message.h"
 #include "qvavmod/bus/messages.h"
 #include "qvavmod/bus/user_session_client.h"
@@ -15,6 +16,10 @@
 namespace {
 
 constexpr uint32_t kRequestTimeoutMs = 2000;
+
+// A thread that shut-down has asked to stop sends no more requests: the items are removed after it
+// has ended, and a session module that does not answer would hold it past its time.
+bool MayGoOn() { return !IsStopRequested(); }
 
 CString GetMenuText(const MenuCommand& command) {
   // The console groups the items of the product's modules by this text, so it holds no key of its
@@ -41,6 +46,7 @@ void QVMPropertiesDialog::AddConsoleMenuItems(bool add) {
   if (busModuleHandle == 0) return;
   if (!add) {
     for (const int buttonId : menuItems.GetButtonIds()) {
+      if (!MayGoOn()) return;
       if (!CanUserHaveItem(ScanCommandTable::OfButton(buttonId))) continue;
       QvusRemoveMenuItem(busModuleHandle, menuItems.GetItemId(buttonId), kRequestTimeoutMs);
       menuItems.SetItemId(buttonId, 0);
@@ -48,6 +54,7 @@ void QVMPropertiesDialog::AddConsoleMenuItems(bool add) {
     return;
   }
   for (const ScanCommandTable::Row* command : kConsoleMenuOrder) {
+    if (!MayGoOn()) return;
     if (!IsMenuItemOffered(command->buttonId) || shuttingDown) continue;
     uint32_t itemId = 0;
     QvusAddMenuItem(busModuleHandle, GetMenuText(*command->menu).GetString(), itemId,
@@ -59,6 +66,7 @@ void QVMPropertiesDialog::AddConsoleMenuItems(bool add) {
 bool QVMPropertiesDialog::UpdateConsoleMenuItems(bool enabled) {
   bool allUpdated = true;
   for (const ScanCommandTable::Row* command : kConsoleMenuOrder) {
+    if (!MayGoOn()) return false;
     if (!IsMenuItemOffered(command->buttonId)) continue;
     allUpdated &= QvusModifyMenuItem(busModuleHandle, menuItems.GetItemId(command->buttonId),
                                      GetMenuText(*command->menu).GetString(), enabled, false,

@@ -306,6 +306,36 @@ TEST_CASE("a thread that will not end holds up neither the console nor the bye")
   FreeLibrary(host.Library());
 }
 
+TEST_CASE("a session module that does not answer keeps no thread of ours past its time") {
+  test::ModuleHost host;
+  const auto before = LiveObjects();
+  host.Start();
+  const char* change = policy::kConsoleRights;  // Which sends the items again.
+  SUBCASE("the rights") {}
+  SUBCASE("the rootkit scan, which rebuilds the menu") { change = policy::kRootkitScan; }
+
+  // From now on each of our threads' menu requests takes its whole time and goes unanswered; those
+  // of shut-down, on this thread, are answered.
+  const DWORD console = GetCurrentThreadId();
+  const Event asked = Event::ManualReset();
+  const Event released = Event::ManualReset();
+  const test::BusLog log([&](const test::SentMessage& message) {
+    const bool menuRequest = message.id == MSG_CONSOLE_MENU_ADD_ITEM ||
+                             message.id == MSG_CONSOLE_MENU_MODIFY_ITEM ||
+                             message.id == MSG_CONSOLE_MENU_REMOVE_ITEM;
+    if (!menuRequest || GetCurrentThreadId() == console) return QVMA_OK;
+    asked.Set();
+    released.Wait(message.timeoutMs);
+    return QVMA_E_TIMEOUT;
+  });
+  const ScopeGuard release([&] { released.Set(); });
+  host.policy.Set(change, 0);
+  REQUIRE(asked.Wait(test::kPatienceMs));
+
+  CheckLeavesNothing(host, before);
+  CHECK(host.service.Count(MSG_UI_BYE) == 1);
+}
+
 TEST_CASE("shut-down releases a pump that waits for room in the mailbox") {
   test::ModuleHost host;
   const auto before = LiveObjects();
