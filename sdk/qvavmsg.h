@@ -13,11 +13,14 @@
 #define QVAV_OID_AV_SERVICE "1.3.6.1.4.1.6627.12"
 #define QVAV_OID_AV_UI_MODULE "1.3.6.1.4.1.6627.12.1.26"
 #define QVAV_OID_FLYER_TARGET "1.3.6.1.4.1.6627.12.10.200.60"
-// In the alternative product flavour it takes the place of the arc after the root.
+// In the alternative product flavour it takes the place of the arc after the root in the OIDs of
+// policy values. The endpoints above keep theirs.
 #define QVAV_OID_AV_ALT_ARC "1.3.6.1.4.1.6627.31"
 #define QVAV_OID_UPDATE_AGENT "1.3.6.1.4.1.6627.42.20"
 
-// Generic messages, which every module answers
+// Generic messages, which every module answers. QVAV_MSG_QUERY_VALUE is answered with a word, and
+// QVAV_MSG_SET_VALUE takes one. QVAV_MSG_SHUTDOWN stops the receiver's pump for good: the user
+// interface takes no message after it until the console initialises it again.
 
 #define QVAV_MSG_QUERY_VALUE 0x04000001u
 #define QVAV_MSG_PING 0x04000002u
@@ -144,8 +147,8 @@
 // An infection report with this kind tells of an object that was skipped.
 #define QVAV_REPORT_KIND_SKIPPED 3u
 
-// The results of an action on a virus-type item, in an infection report. QVAV_RESULT_DELETED
-// with QVAV_ACTION_FLAG_QUARANTINED reads as quarantined.
+// The results of an action on a virus-type item, in an infection report. QVAV_RESULT_DELETED or
+// QVAV_RESULT_NOT_CHANGED with QVAV_ACTION_FLAG_QUARANTINED reads as quarantined.
 
 #define QVAV_RESULT_NONE 0u
 #define QVAV_RESULT_NOT_CHANGED 1u
@@ -227,13 +230,14 @@
 #define QVAV_SCAN_START_OFFSET_TARGET_COUNT 1564
 #define QVAV_SCAN_START_OFFSET_TARGETS 1568
 
-// The task info, of QVAV_MSG_SCAN_TASK_INFO, which begins a task of QVAV_MSG_SCAN_TARGETS. For
-// item actions, the finding task is the target id of that message; else it is QVAV_TASK_UNKNOWN.
+// The task info, of QVAV_MSG_SCAN_TASK_INFO, which begins a task of QVAV_MSG_SCAN_TARGETS. The
+// page task is the one at QVAV_SCAN_TARGETS_OFFSET_PAGE_TASK of that message: for item actions the
+// task of the page whose items they are, else QVAV_TASK_UNKNOWN. The task is the one that begins.
 // The target kinds are a byte, of the target option flags (QVAV_OPTION_FIXED_DRIVES,
 // QVAV_OPTION_REMOVABLE_DRIVES, QVAV_OPTION_TARGETS). The targets are as in the start record.
 #define QVAV_SCAN_TASK_INFO_SIZE 2088u
 #define QVAV_SCAN_TASK_INFO_OFFSET_TARGET_COUNT 4
-#define QVAV_SCAN_TASK_INFO_OFFSET_FINDING_TASK 12
+#define QVAV_SCAN_TASK_INFO_OFFSET_PAGE_TASK 12
 #define QVAV_SCAN_TASK_INFO_OFFSET_VIRUS_ACTION 24  // A QVAV_ACTION_.
 #define QVAV_SCAN_TASK_INFO_OFFSET_TASK 28
 #define QVAV_SCAN_TASK_INFO_OFFSET_LABEL_CHOICE 36
@@ -241,8 +245,10 @@
 #define QVAV_SCAN_TASK_INFO_OFFSET_TARGETS 1072
 
 // The statistics of QVAV_MSG_SCAN_STATUS and QVAV_MSG_SCAN_PROGRESS_NOTICE, and the body of
-// QVAV_MSG_SCAN_PROGRESS. The kind is 1 for the totals of the task so far, 3 or 4 for an increment;
-// the end code 3 says that the scan failed. The name is that of the object being scanned.
+// QVAV_MSG_SCAN_PROGRESS, whose task is the one in its head. The kind is one of the
+// QVAV_STATISTICS_KIND_; records of other kinds are not counted. The end code is read in
+// QVAV_MSG_SCAN_STATUS only. The four handled counts are added up as the viruses dealt with; the
+// user interface shows only their sum. The name is that of the object being scanned.
 #define QVAV_SCAN_STATISTICS_SIZE 1084u
 #define QVAV_SCAN_STATISTICS_OFFSET_TASK 8
 #define QVAV_SCAN_STATISTICS_OFFSET_END_CODE 12
@@ -254,6 +260,12 @@
 #define QVAV_SCAN_STATISTICS_OFFSET_HANDLED3 36
 #define QVAV_SCAN_STATISTICS_OFFSET_HANDLED4 48
 #define QVAV_SCAN_STATISTICS_OFFSET_OBJECT_NAME 60
+// The counts of the whole task so far, and two kinds of increment, which are counted alike.
+#define QVAV_STATISTICS_KIND_TOTALS 1u
+#define QVAV_STATISTICS_KIND_INCREMENT 3u
+#define QVAV_STATISTICS_KIND_OTHER_INCREMENT 4u
+// The end code of a QVAV_MSG_SCAN_STATUS whose scan failed; any other reads as finished.
+#define QVAV_STATISTICS_END_FAILED 3u
 
 // The infection report: the whole of QVAV_MSG_INFECTION_FOUND, and the body of
 // QVAV_MSG_SCAN_INFECTION and QVAV_MSG_ITEM_ACTION_RESULT. Its task is QVAV_TASK_REAL_TIME for a
@@ -281,7 +293,7 @@
 // Offsets within the block. The finding task is the task whose scan found the item.
 #define QVAV_SPYWARE_BLOCK_OFFSET_FINDING_TASK 0
 #define QVAV_SPYWARE_BLOCK_OFFSET_RESULT 4   // QVAV_SPYWARE_RESULT_ bits.
-#define QVAV_SPYWARE_BLOCK_OFFSET_HANDLED 8  // Not 0: the service has dealt with it already.
+#define QVAV_SPYWARE_BLOCK_OFFSET_HANDLED 8  // Not 0: dealt with already; reads as quarantined.
 #define QVAV_SPYWARE_BLOCK_OFFSET_FLAGS 20   // QVAV_SPYWARE_FLAG_ bits.
 #define QVAV_SPYWARE_BLOCK_OFFSET_TYPE 36    // "riskware", "cookie", ...
 #define QVAV_SPYWARE_BLOCK_OFFSET_EXCLUSION_TEXT 68
@@ -289,20 +301,23 @@
 #define QVAV_SPYWARE_BLOCK_OFFSET_SCORE 164  // Signed; QVAV_SPYWARE_NO_SCORE for none.
 #define QVAV_SPYWARE_BLOCK_OFFSET_EXCLUSION_KEY 168
 #define QVAV_SPYWARE_BLOCK_OFFSET_NAME 200
-// A request for the item's action carries the block from here on, without the task and results.
+// A request for the item's action carries the block from here on: without the finding task, the
+// result bits, the handled word and the word after it.
 #define QVAV_SPYWARE_BLOCK_OFFSET_ITEM 16
 
 // The scan request, of QVAV_MSG_SCAN_REQUEST. The task options are those to announce the task
-// with, or QVAV_OPTION_ITEM_ACTION; for an item action the finding task is that of the scan page
-// that asks, else 0. A spyware item's action carries 1, and its spyware block from
-// QVAV_SPYWARE_BLOCK_OFFSET_ITEM on. The targets are texts one after another, ended by an empty
-// one.
+// with, or QVAV_OPTION_ITEM_ACTION. An item action asks for the kind QVAV_SCAN_KIND_TARGETS, or
+// QVAV_SCAN_KIND_HIDDEN_OBJECTS for an object reported with QVAV_ACTION_FLAG_SUSPECTED, or
+// QVAV_SCAN_KIND_SPYWARE for a spyware item; its page task is the task of the scan page whose item
+// it is, 0 for the alert's, and 0 in a request that is no item action. A spyware item's action
+// carries 1, and its spyware block from QVAV_SPYWARE_BLOCK_OFFSET_ITEM on. The targets are texts
+// one after another, ended by an empty one. The size word is the length of the data.
 #define QVAV_SCAN_REQUEST_OFFSET_SIZE 0
 #define QVAV_SCAN_REQUEST_OFFSET_KIND 4  // QVAV_SCAN_KIND_ bits.
 #define QVAV_SCAN_REQUEST_OFFSET_PROCESS_ID 8
-#define QVAV_SCAN_REQUEST_OFFSET_TOKEN 12  // A handle in that process.
+#define QVAV_SCAN_REQUEST_OFFSET_TOKEN 12  // A handle in that process; 0 for none.
 #define QVAV_SCAN_REQUEST_OFFSET_TASK_OPTIONS 16
-#define QVAV_SCAN_REQUEST_OFFSET_FINDING_TASK 24
+#define QVAV_SCAN_REQUEST_OFFSET_PAGE_TASK 24
 #define QVAV_SCAN_REQUEST_OFFSET_OPTIONS 36
 #define QVAV_SCAN_REQUEST_OFFSET_SPYWARE_ACTION 56  // A QVAV_ACTION_.
 #define QVAV_SCAN_REQUEST_OFFSET_HAS_SPYWARE_ITEM 60
@@ -318,9 +333,71 @@
 #define QVAV_SCAN_REQUEST_SIZE_WITHOUT_TARGETS QVAV_SCAN_REQUEST_BASE_SIZE
 #define QVAV_SCAN_REQUEST_KIND_ONLY_SIZE 1313u
 
-// The size word and the task of QVAV_MSG_SCAN_REPORT_REQUEST and QVAV_MSG_SCAN_RESULTS_CLOSED.
+// The target list, of QVAV_MSG_SCAN_TARGETS. The token is a handle in that process, or 0xFFFFFFFF
+// for none. The page task is, for an item action, the task of the page whose items
+// these are (0 for the alert's), else QVAV_TASK_UNKNOWN; the task that this request starts is
+// announced with it (QVAV_SCAN_TASK_INFO_OFFSET_PAGE_TASK). The paths are texts one after another,
+// ended by an empty one, which ends the data.
+#define QVAV_SCAN_TARGETS_OFFSET_PROCESS_ID 0
+#define QVAV_SCAN_TARGETS_OFFSET_TOKEN 4
+#define QVAV_SCAN_TARGETS_OFFSET_PAGE_TASK 8
+#define QVAV_SCAN_TARGETS_OFFSET_OPTIONS 12
+#define QVAV_SCAN_TARGETS_OFFSET_TARGET_COUNT 16
+#define QVAV_SCAN_TARGETS_OFFSET_TARGETS 20
+
+// The size word (0) and the task (4) of QVAV_MSG_SCAN_REPORT_REQUEST and
+// QVAV_MSG_SCAN_RESULTS_CLOSED; the other bytes are 0.
 #define QVAV_SCAN_TASK_REF_SIZE 16u
-// The size word and the task of QVAV_MSG_CANCEL_SCAN.
+// The size word (0) and the task (4) of QVAV_MSG_CANCEL_SCAN.
 #define QVAV_CANCEL_SCAN_SIZE 8u
-// The answer to QVAV_MSG_SCAN_START_QUERY: the size, the options and 0.
+// QVAV_MSG_STOP_SCAN_TASK carries the task alone, and QVAV_MSG_SCAN_PAGE_CLOSED the task and 1.
+#define QVAV_STOP_SCAN_TASK_SIZE 4u
+#define QVAV_SCAN_PAGE_CLOSED_SIZE 8u
+// QVAV_MSG_RESTART_PROMPT_ANSWER carries this word when the user restarts now, and no data when
+// later.
+#define QVAV_RESTART_NOW 1u
+// The answer to QVAV_MSG_SCAN_START_QUERY: the size, the options and 0. Until the user interface
+// is ready, the options are 0 too.
 #define QVAV_SCAN_START_ANSWER_SIZE 12u
+
+// The object being scanned, of QVAV_MSG_SCAN_OBJECT: a task message with the number of objects
+// scanned so far and the object's name.
+#define QVAV_SCAN_OBJECT_OFFSET_SCANNED 16
+#define QVAV_SCAN_OBJECT_OFFSET_NAME 20
+
+// The end of a task, of QVAV_MSG_SCAN_FINISHED: a task message with the number of objects scanned
+// and how the scan ended. An end code other than these says that the scan failed.
+#define QVAV_SCAN_FINISHED_SIZE 20u
+#define QVAV_SCAN_FINISHED_OFFSET_SCANNED 12
+#define QVAV_SCAN_FINISHED_OFFSET_END_CODE 16
+#define QVAV_SCAN_END_COMPLETED 0u
+#define QVAV_SCAN_END_STOPPED 2u
+
+// The status of an item action, of QVAV_MSG_ITEM_ACTION_STATUS: a task message with its code, 0,
+// a QVAV_ERROR_ or a Windows error code.
+#define QVAV_ITEM_ACTION_STATUS_SIZE 20u
+#define QVAV_ITEM_ACTION_STATUS_OFFSET_CODE 16
+
+// The report path, of QVAV_MSG_SCAN_REPORT_PATH: the task, then the path. A record of 12 bytes or
+// fewer gives an empty path.
+#define QVAV_SCAN_REPORT_PATH_OFFSET_TASK 0
+#define QVAV_SCAN_REPORT_PATH_OFFSET_PATH 12
+
+// The result of an update, of QVAV_MSG_UPDATE_RESULT: its code and a detail, which the failure's
+// text shows. Codes from 1000 up are the user interface's own; any other below shows nothing.
+#define QVAV_UPDATE_RESULT_SIZE 8u
+#define QVAV_UPDATE_RESULT_OFFSET_CODE 0
+#define QVAV_UPDATE_RESULT_OFFSET_DETAIL 4
+#define QVAV_UPDATE_INSTALLED 0u
+#define QVAV_UPDATE_NOT_NEEDED 2u
+#define QVAV_UPDATE_INSTALL_FAILED 5u
+#define QVAV_UPDATE_REJECTED 6u
+
+// Another program's request for a scan, of QVAV_MSG_START_SCAN_COMMAND: its type, for whom to scan
+// (a process id and a token handle in that process, which is passed on only when the user
+// interface can duplicate it), and for QVAV_SCAN_COMMAND_PATHS the paths, separated by semicolons.
+#define QVAV_SCAN_COMMAND_OFFSET_TYPE 0
+#define QVAV_SCAN_COMMAND_OFFSET_PROCESS_ID 4
+#define QVAV_SCAN_COMMAND_OFFSET_TOKEN 8
+#define QVAV_SCAN_COMMAND_OFFSET_PATHS 12
+#define QVAV_SCAN_COMMAND_PATHS QVAV_OPTION_RECENT_TARGET

@@ -93,7 +93,7 @@ std::optional<ScanTaskInfoRecord> DecodeScanTaskInfo(RecordBytes data) {
   const RecordBytes flags = reader.BytesAt(QVAV_SCAN_TASK_INFO_OFFSET_TARGET_KINDS, 1);
   return IfWhole(reader, ScanTaskInfoRecord{
                              .targetCount = reader.U32At(QVAV_SCAN_TASK_INFO_OFFSET_TARGET_COUNT),
-                             .pageTaskId = reader.U32At(QVAV_SCAN_TASK_INFO_OFFSET_FINDING_TASK),
+                             .pageTaskId = reader.U32At(QVAV_SCAN_TASK_INFO_OFFSET_PAGE_TASK),
                              .virusAction = reader.U32At(QVAV_SCAN_TASK_INFO_OFFSET_VIRUS_ACTION),
                              .taskId = reader.U32At(QVAV_SCAN_TASK_INFO_OFFSET_TASK),
                              .labelChoice = reader.U32At(QVAV_SCAN_TASK_INFO_OFFSET_LABEL_CHOICE),
@@ -104,25 +104,28 @@ std::optional<ScanTaskInfoRecord> DecodeScanTaskInfo(RecordBytes data) {
 
 std::optional<ScanObjectRecord> DecodeScanObject(RecordBytes data) {
   RecordReader reader(data);
-  return IfWhole(reader, ScanObjectRecord{.taskId = reader.U32At(kTaskAt),
-                                          .options = reader.U32At(kOptionsAt),
-                                          .scanned = reader.U32At(16),
-                                          .objectName = reader.TextAt(20)});
+  return IfWhole(reader,
+                 ScanObjectRecord{.taskId = reader.U32At(kTaskAt),
+                                  .options = reader.U32At(kOptionsAt),
+                                  .scanned = reader.U32At(QVAV_SCAN_OBJECT_OFFSET_SCANNED),
+                                  .objectName = reader.TextAt(QVAV_SCAN_OBJECT_OFFSET_NAME)});
 }
 
 std::optional<ScanFinishedRecord> DecodeScanFinished(RecordBytes data) {
   RecordReader reader(data);
-  return IfWhole(reader, ScanFinishedRecord{.taskId = reader.U32At(kTaskAt),
-                                            .options = reader.U32At(kOptionsAt),
-                                            .scanned = reader.U32At(12),
-                                            .endStatus = reader.U32At(16)});
+  return IfWhole(reader,
+                 ScanFinishedRecord{.taskId = reader.U32At(kTaskAt),
+                                    .options = reader.U32At(kOptionsAt),
+                                    .scanned = reader.U32At(QVAV_SCAN_FINISHED_OFFSET_SCANNED),
+                                    .endStatus = reader.U32At(QVAV_SCAN_FINISHED_OFFSET_END_CODE)});
 }
 
 std::optional<ScanReportPathRecord> DecodeScanReportPath(RecordBytes data) {
+  constexpr size_t kPathAt = QVAV_SCAN_REPORT_PATH_OFFSET_PATH;
   RecordReader reader(data);
   return IfWhole(reader,
-                 ScanReportPathRecord{.taskId = reader.U32At(0),
-                                      .path = data.size() > kBodyAt ? reader.TextAt(kBodyAt) : ""});
+                 ScanReportPathRecord{.taskId = reader.U32At(QVAV_SCAN_REPORT_PATH_OFFSET_TASK),
+                                      .path = data.size() > kPathAt ? reader.TextAt(kPathAt) : ""});
 }
 
 std::optional<SpywareItemReport> DecodeSpywareItemReport(RecordBytes data) {
@@ -139,7 +142,8 @@ std::optional<SpywareItemReport> DecodeSpywareItemReport(RecordBytes data) {
 std::optional<ItemActionStatusRecord> DecodeItemActionStatus(RecordBytes data) {
   RecordReader reader(data);
   return IfWhole(reader,
-                 ItemActionStatusRecord{.taskId = reader.U32At(kTaskAt), .code = reader.U32At(16)});
+                 ItemActionStatusRecord{.taskId = reader.U32At(kTaskAt),
+                                        .code = reader.U32At(QVAV_ITEM_ACTION_STATUS_OFFSET_CODE)});
 }
 
 std::optional<ItemActionResultRecord> DecodeItemActionResult(RecordBytes data) {
@@ -152,6 +156,8 @@ std::optional<ItemActionResultRecord> DecodeItemActionResult(RecordBytes data) {
 }
 
 std::optional<ScanCommand> DecodeScanCommand(RecordBytes data) {
+  static_assert(QVAV_SCAN_COMMAND_OFFSET_TYPE == 0 && QVAV_SCAN_COMMAND_OFFSET_PROCESS_ID == 4 &&
+                QVAV_SCAN_COMMAND_OFFSET_TOKEN == 8 && QVAV_SCAN_COMMAND_OFFSET_PATHS == 12);
   RecordReader reader(data);
   const uint32_t type = reader.U32();
   return IfWhole(reader, ScanCommand{.type = type,

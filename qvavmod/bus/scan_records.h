@@ -163,7 +163,7 @@ struct ScanReportPathRecord {
 
 // Another program's request for a scan.
 struct ScanCommand {
-  static constexpr uint32_t kPathType = ScanOption::kRecentTarget;
+  static constexpr uint32_t kPathType = QVAV_SCAN_COMMAND_PATHS;
 
   uint32_t type = 0;
   uint32_t callerProcessId = 0;

@@ -13,7 +13,7 @@
 namespace {
 
 constexpr uint32_t kRestartLater = 0;
-constexpr uint32_t kRestartNow = 1;
+constexpr uint32_t kRestartNow = QVAV_RESTART_NOW;
 
 }  // namespace
 

@@ -74,6 +74,8 @@ void TakeScanCommand(QVMPropertiesDialog& plugin, QvmaMessage message) {
 }
 
 std::optional<UpdateResult> DecodeUpdateResult(RecordBytes data) {
+  static_assert(QVAV_UPDATE_RESULT_OFFSET_CODE == 0 && QVAV_UPDATE_RESULT_OFFSET_DETAIL == 4 &&
+                QVAV_UPDATE_RESULT_SIZE == 8);
   RecordReader reader(data);
   const UpdateResult result{static_cast<UpdateCode>(reader.U32()), reader.U32()};
   return reader.Ok() ? std::optional(result) : std::nullopt;
@@ -163,6 +165,7 @@ QvmaStatus CPluginBusModule::HandleMessage(QvmaMessage message) {
 }
 
 QvmaStatus CPluginBusModule::SendStopScanTask(uint32_t taskId) const {
+  static_assert(sizeof taskId == QVAV_STOP_SCAN_TASK_SIZE);
   return SendRequest(OID_AV_SERVICE, MSG_STOP_SCAN_TASK, &taskId, sizeof taskId, kStopTimeoutMs);
 }
 

@@ -134,7 +134,7 @@ std::vector<uint8_t> Encode(const ScanRequest& request, CallerIdentity caller) {
       .U32At(QVAV_SCAN_REQUEST_OFFSET_PROCESS_ID, caller.processId)
       .U32At(QVAV_SCAN_REQUEST_OFFSET_TOKEN, caller.token)
       .U32At(QVAV_SCAN_REQUEST_OFFSET_TASK_OPTIONS, request.taskOptions)
-      .U32At(QVAV_SCAN_REQUEST_OFFSET_FINDING_TASK, request.pageTaskId)
+      .U32At(QVAV_SCAN_REQUEST_OFFSET_PAGE_TASK, request.pageTaskId)
       .U32At(QVAV_SCAN_REQUEST_OFFSET_OPTIONS, request.options)
       .U32At(QVAV_SCAN_REQUEST_OFFSET_SPYWARE_ACTION, request.spywareAction)
       .U32At(QVAV_SCAN_REQUEST_OFFSET_TARGET_COUNT, request.targets.size());
@@ -152,6 +152,10 @@ std::vector<uint8_t> Encode(const ScanRequest& request, CallerIdentity caller) {
 void ScanOptions::SetActionFlags(uint32_t action) { AddFlags(VirusOption(action)); }
 
 std::vector<uint8_t> Encode(const ScanTargetBuffer& buffer, CallerIdentity caller) {
+  static_assert(QVAV_SCAN_TARGETS_OFFSET_PROCESS_ID == 0 && QVAV_SCAN_TARGETS_OFFSET_TOKEN == 4 &&
+                QVAV_SCAN_TARGETS_OFFSET_PAGE_TASK == 8 && QVAV_SCAN_TARGETS_OFFSET_OPTIONS == 12 &&
+                QVAV_SCAN_TARGETS_OFFSET_TARGET_COUNT == 16 &&
+                QVAV_SCAN_TARGETS_OFFSET_TARGETS == 20);
   RecordWriter writer;
   writer.U32(caller.processId).U32(caller.token);
   writer.U32(buffer.targetId).U32(buffer.options).U32(buffer.paths.size());

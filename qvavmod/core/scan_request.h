@@ -72,7 +72,8 @@ class ScanOptions {
 };
 
 struct ScanTargetBuffer {
-  uint32_t targetId = kUnknownTask;  // For item actions, the task that found the items.
+  // For item actions, the task of the page whose items these are.
+  uint32_t targetId = kUnknownTask;
   uint32_t options = 0;
   std::vector<CString> paths{};
 };

@@ -54,6 +54,7 @@ bool QVMPropertiesDialog::SendScanResultsClosed(uint32_t taskId) {
 
 void QVMPropertiesDialog::SendScanPageClosed(uint32_t taskId) {
   const uint32_t record[] = {taskId, TRUE};
+  static_assert(sizeof record == QVAV_SCAN_PAGE_CLOSED_SIZE);
   PostToService(*busModule, MSG_SCAN_PAGE_CLOSED, record, sizeof record);
 }
 

@@ -8,6 +8,7 @@
 
 #include "framework/cstring.h"
 #include "qvavmod/resources/text_ids.h"
+#include "sdk/qvavmsg.h"
 
 // The databases' date and age.
 
@@ -51,10 +52,10 @@ enum class UpdateRoute { Agent, DownloadTool };
 
 // The service sends those below 1000, and may send others.
 enum class UpdateCode : uint32_t {
-  Installed = 0,
-  NotNeeded = 2,
-  InstallFailed = 5,
-  Rejected = 6,
+  Installed = QVAV_UPDATE_INSTALLED,
+  NotNeeded = QVAV_UPDATE_NOT_NEEDED,
+  InstallFailed = QVAV_UPDATE_INSTALL_FAILED,
+  Rejected = QVAV_UPDATE_REJECTED,
   Downloaded = 1000,
   ToolNotStarted = 1002,
   ToolFailed = 1003,

@@ -7,9 +7,9 @@
 
 namespace {
 
-constexpr uint32_t kTotalsKind = 1;
-constexpr uint32_t kFirstIncrementKind = 3;
-constexpr uint32_t kSecondIncrementKind = 4;
+constexpr uint32_t kTotalsKind = QVAV_STATISTICS_KIND_TOTALS;
+constexpr uint32_t kFirstIncrementKind = QVAV_STATISTICS_KIND_INCREMENT;
+constexpr uint32_t kSecondIncrementKind = QVAV_STATISTICS_KIND_OTHER_INCREMENT;
 
 bool IsIncrement(const ScanStatisticsRecord& record) {
   return record.kind == kFirstIncrementKind || record.kind == kSecondIncrementKind;

@@ -6,10 +6,10 @@
 
 namespace {
 
-constexpr uint32_t kEndCompleted = 0;
-constexpr uint32_t kEndStopped = 2;
+constexpr uint32_t kEndCompleted = QVAV_SCAN_END_COMPLETED;
+constexpr uint32_t kEndStopped = QVAV_SCAN_END_STOPPED;
 // The end code of a status message.
-constexpr uint32_t kStatusFailed = 3;
+constexpr uint32_t kStatusFailed = QVAV_STATISTICS_END_FAILED;
 
 bool FoundAnything(const ScanCounters& found) {
   return found.virusCount > 0 || found.suspiciousCount > 0 || found.spywareFound > 0 ||

@@ -30,7 +30,7 @@ struct TaskStarted {
 // Begins a task that MSG_SCAN_TARGETS asked for.
 struct TaskInfo {
   uint32_t task = kDefaultTask;
-  uint32_t actsFor = kNoTask;  // For an item action, the task that found the items.
+  uint32_t actsFor = kNoTask;  // For an item action, the task of the page whose items these are.
   uint32_t virusAction = ACTION_REPORT;
   uint32_t labelChoice = 0;
   uint8_t flags = option::kDiskettes;

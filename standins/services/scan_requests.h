@@ -19,7 +19,7 @@ struct ScanRequest {
   uint32_t processId = 0;
   uint32_t token = 0;
   uint32_t taskOptions = 0;  // What the task is announced with; kItemAction for an item action.
-  uint32_t actsFor = 0;      // For an item action, the task that found the item.
+  uint32_t actsFor = 0;      // For an item action, the task of the page whose item it is.
   uint32_t options = 0;
   uint32_t spywareAction = 0;
   std::optional<Spyware> spywareItem{};

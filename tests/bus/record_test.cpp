@@ -68,7 +68,7 @@ TEST_CASE("a field that does not fit is not written, not even in part") {
 TEST_CASE("the records that a service lays out with the C header alone are read field by field") {
   const char* const targets[] = {"C:\\Files", "D:\\"};
   const CTaskInfo info = {.task = 12,
-                          .findingTask = 7,
+                          .pageTask = 7,
                           .virusAction = QVAV_ACTION_QUARANTINE,
                           .labelChoice = 1,
                           .targetKinds = QVAV_OPTION_TARGETS,
@@ -78,14 +78,14 @@ TEST_CASE("the records that a service lays out with the C header alone are read 
   REQUIRE(LayOutTaskInfo(&info, bytes.data()));
   const ScanTaskInfoRecord task = DecodeScanTaskInfo(bytes).value();
   CHECK(task.taskId == info.task);
-  CHECK(task.pageTaskId == info.findingTask);
+  CHECK(task.pageTaskId == info.pageTask);
   CHECK(task.virusAction == info.virusAction);
   CHECK(task.labelChoice == info.labelChoice);
   CHECK(task.flags == info.targetKinds);
   CHECK(task.targetCount == 2);
   CHECK(task.targets == std::vector<CString>{targets[0], targets[1]});
   CHECK(bytes == standin::Encode(standin::TaskInfo{.task = info.task,
-                                                   .actsFor = info.findingTask,
+                                                   .actsFor = info.pageTask,
                                                    .virusAction = info.virusAction,
                                                    .labelChoice = info.labelChoice,
                                                    .flags = info.targetKinds,
@@ -127,4 +127,49 @@ TEST_CASE("the records that a service lays out with the C header alone are read 
                                                     .itemFlags = infection.itemFlags,
                                                     .actionFlags = infection.actionFlags})
                      .data);
+}
+
+// The same for the messages that begin with the head of a task, whose bodies the service lays out
+// after it, and the stand-in by words in sequence.
+TEST_CASE(
+    "the task messages that a service lays out with the C header alone are read field by field") {
+  const CScanFinished finished = {.task = 12,
+                                  .options = QVAV_OPTION_ITEM_ACTION,
+                                  .scanned = 40,
+                                  .endCode = QVAV_SCAN_END_STOPPED};
+  std::vector<uint8_t> bytes(QVAV_SCAN_FINISHED_SIZE);
+  REQUIRE(LayOutScanFinished(&finished, bytes.data()));
+  const ScanFinishedRecord end = DecodeScanFinished(bytes).value();
+  CHECK(end.taskId == finished.task);
+  CHECK(end.options == finished.options);
+  CHECK(end.scanned == finished.scanned);
+  CHECK(end.endStatus == finished.endCode);
+  CHECK(bytes == standin::Encode(standin::ScanFinished{.task = finished.task,
+                                                       .options = finished.options,
+                                                       .scanned = finished.scanned,
+                                                       .status = finished.endCode})
+                     .data);
+
+  const CActionStatus status = {
+      .task = 13, .options = QVAV_OPTION_ITEM_ACTION, .code = QVAV_ERROR_RESTART_NEEDED};
+  bytes.assign(QVAV_ITEM_ACTION_STATUS_SIZE, 0);
+  REQUIRE(LayOutActionStatus(&status, bytes.data()));
+  const ItemActionStatusRecord action = DecodeItemActionStatus(bytes).value();
+  CHECK(action.taskId == status.task);
+  CHECK(action.code == status.code);
+  CHECK(bytes ==
+        standin::Encode(standin::ActionStatus{.task = status.task, .code = status.code}).data);
+
+  const standin::Message stand = standin::Encode(standin::ScanObject{
+      .task = 14, .options = QVAV_OPTION_TARGETS, .scanned = 3, .path = "C:\\Files\\a.txt"});
+  const CScanObject object = {
+      .task = 14, .options = QVAV_OPTION_TARGETS, .scanned = 3, .name = "C:\\Files\\a.txt"};
+  bytes.assign(stand.data.size(), 0);
+  REQUIRE(LayOutScanObject(&object, bytes.data(), bytes.size()));
+  const ScanObjectRecord scanned = DecodeScanObject(bytes).value();
+  CHECK(scanned.taskId == object.task);
+  CHECK(scanned.options == object.options);
+  CHECK(scanned.scanned == object.scanned);
+  CHECK(scanned.objectName == object.name);
+  CHECK(bytes == stand.data);
 }

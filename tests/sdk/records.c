@@ -20,8 +20,8 @@ WORD_BEFORE(start_count, QVAV_SCAN_START_OFFSET_TARGET_COUNT, QVAV_SCAN_START_OF
 TEXT_BEFORE(start_targets, QVAV_SCAN_START_OFFSET_TARGETS, QVAV_SCAN_START_SIZE);
 
 WORD_BEFORE(info_count, QVAV_SCAN_TASK_INFO_OFFSET_TARGET_COUNT,
-            QVAV_SCAN_TASK_INFO_OFFSET_FINDING_TASK);
-WORD_BEFORE(info_finding_task, QVAV_SCAN_TASK_INFO_OFFSET_FINDING_TASK,
+            QVAV_SCAN_TASK_INFO_OFFSET_PAGE_TASK);
+WORD_BEFORE(info_page_task, QVAV_SCAN_TASK_INFO_OFFSET_PAGE_TASK,
             QVAV_SCAN_TASK_INFO_OFFSET_VIRUS_ACTION);
 WORD_BEFORE(info_action, QVAV_SCAN_TASK_INFO_OFFSET_VIRUS_ACTION, QVAV_SCAN_TASK_INFO_OFFSET_TASK);
 WORD_BEFORE(info_task, QVAV_SCAN_TASK_INFO_OFFSET_TASK, QVAV_SCAN_TASK_INFO_OFFSET_LABEL_CHOICE);
@@ -80,6 +80,32 @@ WORD_BEFORE(block_score, QVAV_SPYWARE_BLOCK_OFFSET_SCORE, QVAV_SPYWARE_BLOCK_OFF
 TEXT_BEFORE(block_exclusion_key, QVAV_SPYWARE_BLOCK_OFFSET_EXCLUSION_KEY,
             QVAV_SPYWARE_BLOCK_OFFSET_NAME);
 TEXT_BEFORE(block_name, QVAV_SPYWARE_BLOCK_OFFSET_NAME, QVAV_SPYWARE_BLOCK_SIZE);
+
+/* The head of a task message, then the words and the texts of the messages that have one. */
+WORD_BEFORE(head_size, QVAV_TASK_MESSAGE_OFFSET_SIZE, QVAV_TASK_MESSAGE_OFFSET_TASK);
+WORD_BEFORE(head_task, QVAV_TASK_MESSAGE_OFFSET_TASK, QVAV_TASK_MESSAGE_OFFSET_OPTIONS);
+WORD_BEFORE(head_options, QVAV_TASK_MESSAGE_OFFSET_OPTIONS, QVAV_TASK_MESSAGE_OFFSET_BODY);
+WORD_BEFORE(object_scanned, QVAV_SCAN_OBJECT_OFFSET_SCANNED, QVAV_SCAN_OBJECT_OFFSET_NAME);
+HOLDS(object_after_head, QVAV_SCAN_OBJECT_OFFSET_SCANNED >= QVAV_TASK_MESSAGE_OFFSET_BODY);
+WORD_BEFORE(finished_scanned, QVAV_SCAN_FINISHED_OFFSET_SCANNED, QVAV_SCAN_FINISHED_OFFSET_END_CODE);
+WORD_BEFORE(finished_end, QVAV_SCAN_FINISHED_OFFSET_END_CODE, QVAV_SCAN_FINISHED_SIZE);
+HOLDS(finished_after_head, QVAV_SCAN_FINISHED_OFFSET_SCANNED >= QVAV_TASK_MESSAGE_OFFSET_BODY);
+WORD_BEFORE(status_code, QVAV_ITEM_ACTION_STATUS_OFFSET_CODE, QVAV_ITEM_ACTION_STATUS_SIZE);
+HOLDS(status_after_head, QVAV_ITEM_ACTION_STATUS_OFFSET_CODE >= QVAV_TASK_MESSAGE_OFFSET_BODY);
+WORD_BEFORE(path_task, QVAV_SCAN_REPORT_PATH_OFFSET_TASK, QVAV_SCAN_REPORT_PATH_OFFSET_PATH);
+WORD_BEFORE(targets_process, QVAV_SCAN_TARGETS_OFFSET_PROCESS_ID, QVAV_SCAN_TARGETS_OFFSET_TOKEN);
+WORD_BEFORE(targets_token, QVAV_SCAN_TARGETS_OFFSET_TOKEN, QVAV_SCAN_TARGETS_OFFSET_PAGE_TASK);
+WORD_BEFORE(targets_page_task, QVAV_SCAN_TARGETS_OFFSET_PAGE_TASK,
+            QVAV_SCAN_TARGETS_OFFSET_OPTIONS);
+WORD_BEFORE(targets_options, QVAV_SCAN_TARGETS_OFFSET_OPTIONS,
+            QVAV_SCAN_TARGETS_OFFSET_TARGET_COUNT);
+WORD_BEFORE(targets_count, QVAV_SCAN_TARGETS_OFFSET_TARGET_COUNT,
+            QVAV_SCAN_TARGETS_OFFSET_TARGETS);
+WORD_BEFORE(update_code, QVAV_UPDATE_RESULT_OFFSET_CODE, QVAV_UPDATE_RESULT_OFFSET_DETAIL);
+WORD_BEFORE(update_detail, QVAV_UPDATE_RESULT_OFFSET_DETAIL, QVAV_UPDATE_RESULT_SIZE);
+WORD_BEFORE(command_type, QVAV_SCAN_COMMAND_OFFSET_TYPE, QVAV_SCAN_COMMAND_OFFSET_PROCESS_ID);
+WORD_BEFORE(command_process, QVAV_SCAN_COMMAND_OFFSET_PROCESS_ID, QVAV_SCAN_COMMAND_OFFSET_TOKEN);
+WORD_BEFORE(command_token, QVAV_SCAN_COMMAND_OFFSET_TOKEN, QVAV_SCAN_COMMAND_OFFSET_PATHS);
 
 /* The part of a spyware block that a request carries ends before its targets, whose last NULs the
    base size holds. */
@@ -151,7 +177,7 @@ int LayOutTaskInfo(const struct CTaskInfo *info, unsigned char *record) {
   size_t at = QVAV_SCAN_TASK_INFO_OFFSET_TARGETS;
   size_t i;
   PutWord(record, QVAV_SCAN_TASK_INFO_OFFSET_TARGET_COUNT, (uint32_t)info->targetCount);
-  PutWord(record, QVAV_SCAN_TASK_INFO_OFFSET_FINDING_TASK, info->findingTask);
+  PutWord(record, QVAV_SCAN_TASK_INFO_OFFSET_PAGE_TASK, info->pageTask);
   PutWord(record, QVAV_SCAN_TASK_INFO_OFFSET_VIRUS_ACTION, info->virusAction);
   PutWord(record, QVAV_SCAN_TASK_INFO_OFFSET_TASK, info->task);
   PutWord(record, QVAV_SCAN_TASK_INFO_OFFSET_LABEL_CHOICE, info->labelChoice);
@@ -177,4 +203,29 @@ int LayOutInfectionReport(const struct CInfection *infection, unsigned char *rec
                  QVAV_INFECTION_REPORT_OFFSET_SECOND_TEXT, infection->name) != 0 &&
          PutText(record, QVAV_INFECTION_REPORT_OFFSET_SECOND_TEXT,
                  QVAV_INFECTION_REPORT_OFFSET_ITEM_FLAGS, infection->secondText) != 0;
+}
+
+static void PutHead(unsigned char *record, size_t size, uint32_t task, uint32_t options) {
+  PutWord(record, QVAV_TASK_MESSAGE_OFFSET_SIZE, (uint32_t)size);
+  PutWord(record, QVAV_TASK_MESSAGE_OFFSET_TASK, task);
+  PutWord(record, QVAV_TASK_MESSAGE_OFFSET_OPTIONS, options);
+}
+
+int LayOutScanFinished(const struct CScanFinished *finished, unsigned char *record) {
+  PutHead(record, QVAV_SCAN_FINISHED_SIZE, finished->task, finished->options);
+  PutWord(record, QVAV_SCAN_FINISHED_OFFSET_SCANNED, finished->scanned);
+  PutWord(record, QVAV_SCAN_FINISHED_OFFSET_END_CODE, finished->endCode);
+  return 1;
+}
+
+int LayOutActionStatus(const struct CActionStatus *status, unsigned char *record) {
+  PutHead(record, QVAV_ITEM_ACTION_STATUS_SIZE, status->task, status->options);
+  PutWord(record, QVAV_ITEM_ACTION_STATUS_OFFSET_CODE, status->code);
+  return 1;
+}
+
+int LayOutScanObject(const struct CScanObject *object, unsigned char *record, size_t size) {
+  PutHead(record, size, object->task, object->options);
+  PutWord(record, QVAV_SCAN_OBJECT_OFFSET_SCANNED, object->scanned);
+  return PutText(record, QVAV_SCAN_OBJECT_OFFSET_NAME, size, object->name) != 0;
 }
