@@ -216,18 +216,22 @@ TEST_CASE("action phase: the end of one item's task does not end the scan") {
   test::ModuleHost host;
   const test::Wizard wizard = ListTwoViruses(host);
   const CString scanned = CString(policy::kScanStatistics) + ".1";
+  // Once the statistics of the scan's end are saved.
+  host.SettlePolicy();
   host.policy.Set(scanned, -1);
   wizard.Next();
   host.WaitForRequest();
   Play(host, Infection{.task = kFirstAction, .path = "C:\\a.exe", .result = RESULT_DISINFECTED});
   host.WaitForRequest(2);
   CHECK(test::TextOf(wizard.page, IDCANCEL) == "Stop");
+  host.SettlePolicy();
   CHECK(host.policy.GetInt(scanned) == -1);
 
   Play(host, Infection{.task = kSecondAction, .path = "C:\\b.exe", .result = RESULT_DISINFECTED});
   wizard.WaitForPhase();
   CHECK(wizard.Rows() == Texts{"a.exe: Disinfected", "b.exe: Disinfected"});
-  CHECK(host.policy.GetInt(scanned) != -1);
+  // The policy worker saves them after the phase has ended.
+  CHECK(test::WaitUntil([&] { return host.policy.GetInt(scanned) != -1; }));
 }
 
 TEST_CASE("action phase: a virus that the service reports quarantined as spyware is quarantined") {

@@ -2,6 +2,7 @@
 
 #include <doctest/doctest.h>
 
+#include <algorithm>
 #include <array>
 
 #include "framework/library.h"
@@ -70,6 +71,18 @@ void ModuleHost::Initialize() {
 
 void ModuleHost::WaitUntilReady() {
   if (!WaitUntil([this] { return IsReady(); })) FAIL("the module did not become ready");
+}
+
+void ModuleHost::SettlePolicy() {
+  // Changes are applied in order, after the jobs before them, and nothing else reads this policy
+  // twice in a row.
+  const CString marker = "1.3.6.1.4.1.6627.12.4.3.3";
+  const ptrdiff_t earlier = std::ssize(policy.Reads());
+  policy.Notify({marker, marker, marker});
+  REQUIRE(WaitUntil([&] {
+    const std::vector<CString> reads = policy.Reads();
+    return std::search_n(reads.begin() + earlier, reads.end(), 2, marker) != reads.end();
+  }));
 }
 
 // A menu selection without data changes nothing, and is refused until the sheet is ready.

@@ -59,6 +59,10 @@ class ModuleHost : public Product {
 
   [[nodiscard]] StatisticsWindow ReadStatisticsWindow();
 
+  // Returns when the policy worker has done all that was queued for it before, such as the writes
+  // of a scan's statistics.
+  void SettlePolicy();
+
   // Waits for the item with this order number, such as `standin::kMenuHardDisks`, and selects it.
   void SelectMenuItem(int order);
 

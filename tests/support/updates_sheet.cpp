@@ -22,14 +22,7 @@ void UpdatesSheet::Show() {
 }
 
 void UpdatesSheet::Settle() {
-  // Changes are applied in order, and nothing else reads this policy twice in a row.
-  const CString marker = "1.3.6.1.4.1.6627.12.4.3.3";
-  const ptrdiff_t earlier = std::ssize(policy.Reads());
-  policy.Notify({marker, marker, marker});
-  REQUIRE(WaitUntil([&] {
-    const std::vector<CString> reads = policy.Reads();
-    return std::search_n(reads.begin() + earlier, reads.end(), 2, marker) != reads.end();
-  }));
+  SettlePolicy();
 
   // What was read reaches the page in order too.
   const char* oid = standin::policy::kEngines;
