@@ -403,6 +403,14 @@ TEST_CASE("wizard: a result step starts at its first row, however it was reached
     wizard.Select({"b.exe"});
     wizard.Apply();
   }
+  SUBCASE("after a row that the phase no longer walks was taken while it ran") {
+    wizard.Choose("b.exe", IDC_SCAN_NONE);
+    wizard.Next();
+    host.WaitForRequest();
+    wizard.Select({"b.exe"});
+    host.service.SetSlowActionTime(0);
+    wizard.WaitForPhase();
+  }
   REQUIRE(test::RowCount(wizard.list) == 2);
   CHECK(RowStatesOf(wizard.list) == RowStates{{0}, 0});
 }
