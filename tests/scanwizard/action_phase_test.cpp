@@ -234,6 +234,24 @@ TEST_CASE("action phase: the end of one item's task does not end the scan") {
   CHECK(test::WaitUntil([&] { return host.policy.GetInt(scanned) != -1; }));
 }
 
+TEST_CASE("action phase: a result that answers no request shows in the row of the file it names") {
+  test::ModuleHost host;
+  const test::Wizard wizard = ListTwoViruses(host);
+  wizard.Next();
+  REQUIRE(host.WaitForRequest().ItemPaths() == Texts{"C:\\a.exe"});
+  const CString awaited = wizard.Rows().at(0);
+  // Under the page's task, whose requests are for other files.
+  host.service.Tell(
+      Infection{.id = MSG_ITEM_ACTION_RESULT, .path = "C:\\b.exe", .result = RESULT_DELETED});
+  WaitUntilTaken(host);
+  CHECK(wizard.Rows() == Texts{awaited, "b.exe: Deleted"});
+
+  Play(host, Infection{.task = kFirstAction, .path = "C:\\a.exe", .result = RESULT_DISINFECTED});
+  wizard.WaitForPhase();
+  CHECK(wizard.Rows() == Texts{"a.exe: Disinfected", "b.exe: Deleted"});
+  CHECK(host.service.Requests().size() == 1);
+}
+
 TEST_CASE("action phase: a virus that the service reports quarantined as spyware is quarantined") {
   test::ModuleHost host;
   const test::Wizard wizard = test::PlayFullCheck(
