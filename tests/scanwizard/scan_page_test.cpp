@@ -1,10 +1,14 @@
 #include <map>
+#include <set>
 #include <vector>
 
 #include "framework/format.h"
 #include "framework/path.h"
+#include "framework/sync.h"
 #include "qvavmod/resources/resource_ids.h"
+#include "qvavmod/scanwizard/refresh_throttle.h"
 #include "tests/support/controls.h"
+#include "tests/support/import_patch.h"
 #include "tests/support/module_host.h"
 #include "tests/support/screen.h"
 #include "tests/support/shell_spy.h"
@@ -34,6 +38,31 @@ CString Read(HWND page, std::initializer_list<int> ids) {
     last = place;
   }
   return text;
+}
+
+// The scan pages' refresh timers that run, as the module sets and kills them. Each is set to wait
+// for ever, so that the only ticks are those that the test delivers.
+CCriticalSection timersLock;
+std::set<std::pair<HWND, UINT_PTR>> runningTimers;
+
+UINT_PTR WINAPI HoldTimer(HWND window, UINT_PTR id, UINT period, TIMERPROC procedure) {
+  const bool held = id == RefreshThrottle::kTimerId && GetDlgItem(window, IDC_SCAN_STATUS);
+  const UINT_PTR set = SetTimer(window, id, held ? USER_TIMER_MAXIMUM : period, procedure);
+  const ScopedLock guard(timersLock);
+  if (set != 0 && held) runningTimers.insert({window, id});
+  return set;
+}
+
+BOOL WINAPI NoteKillTimer(HWND window, UINT_PTR id) {
+  const BOOL killed = KillTimer(window, id);
+  const ScopedLock guard(timersLock);
+  runningTimers.erase({window, id});
+  return killed;
+}
+
+bool IsTimerRunning(HWND window, UINT_PTR id) {
+  const ScopedLock guard(timersLock);
+  return runningTimers.contains({window, id});
 }
 
 // The real module, with a service that sends only what the test tells it to.
@@ -221,6 +250,24 @@ TEST_CASE_FIXTURE(ScriptedScan, "the counters end up with the last values, and p
   CHECK(test::TextOf(page, IDC_SCAN_CURRENT_OBJECT) == "");
   CHECK(
       test::WaitUntil([&] { return policy.GetInt(CString(policy::kScanStatistics) + ".3") == 5; }));
+}
+
+TEST_CASE_FIXTURE(ScriptedScan, "a page that has shown the last counts of its scan ticks no more") {
+  const test::ImportPatch setTimer("SetTimer", HoldTimer, Library());
+  const test::ImportPatch killTimer("KillTimer", NoteKillTimer, Library());
+  constexpr UINT_PTR kRefresh = RefreshThrottle::kTimerId;
+  service.Tell(TaskStarted{});
+  page = test::WaitForWindowHolding(IDC_SCAN_STATUS);
+  REQUIRE(test::WaitUntil([&] { return IsTimerRunning(page, kRefresh); }));
+  // Held back by the timer that runs, and written by the scan's end.
+  for (uint32_t count = 1; count <= 20; ++count) service.Tell(ScanObject{.scanned = count});
+  End(ScanFinished{.scanned = 30});
+  CHECK(test::TextOf(page, IDC_SCAN_SCANNED_COUNT) == "30");
+
+  // A tick or two may come before the page sees that nothing has changed since.
+  for (int tick = 0; tick < 2; ++tick) SendMessageA(page, WM_TIMER, kRefresh, 0);
+  CHECK_FALSE(IsTimerRunning(page, kRefresh));
+  CHECK(IsWindowVisible(page));
 }
 
 TEST_CASE_FIXTURE(ScriptedScan, "a scan ends with the right words, and the choice or the report") {
