@@ -98,6 +98,13 @@ void ClickCellText(const test::Wizard& wizard, std::string_view name, int column
 
 }  // namespace
 
+template <>
+struct doctest::StringMaker<RowStates> {
+  static String convert(const RowStates& states) {
+    return "{selected " + toString(states.selected) + ", focused " + toString(states.focused) + "}";
+  }
+};
+
 TEST_CASE("wizard: item by item, the files on disk are what the rows say") {
   test::ModuleHost host;
   const Texts paths = {host.AddSample("a.exe"),
