@@ -2,8 +2,6 @@
 
 #include <doctest/doctest.h>
 
-#include <algorithm>
-
 #include "qvavmod/resources/resource_ids.h"
 #include "tests/support/controls.h"
 #include "tests/support/wait.h"
