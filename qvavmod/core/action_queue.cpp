@@ -93,8 +93,14 @@ void ActionQueue::Remove(const ActionRequest& request) {
   requests.remove_if([&request](const ActionRequest& each) { return &each == &request; });
 }
 
-void ActionQueue::GiveUp(uint32_t pageTaskId) {
-  for (ActionRequest& request : requests) request.givenUp |= request.pageTaskId == pageTaskId;
+void ActionQueue::GiveUp(uint32_t pageTaskId, std::span<const ItemId> goingOn) {
+  const auto goesOn = [&](const RequestedItem& item) {
+    return std::ranges::find(goingOn, item.id) != goingOn.end();
+  };
+  for (ActionRequest& request : requests) {
+    request.givenUp |=
+        request.pageTaskId == pageTaskId && !std::ranges::all_of(request.items, goesOn);
+  }
 }
 
 void ActionQueue::Supersede(DetectedItemList& pageItems, ItemKind kind) {

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <list>
 #include <optional>
+#include <span>
 #include <vector>
 
 #include "framework/win32.h"
@@ -50,7 +51,8 @@ class ActionQueue {
   void Remove(const ActionRequest& request);
 
   // The page waits no longer. Its requests now take a task only when no other request wants it.
-  void GiveUp(uint32_t pageTaskId);
+  // Those of the items `goingOn`, whose actions go on all the same, keep their turn.
+  void GiveUp(uint32_t pageTaskId, std::span<const ItemId> goingOn = {});
   // The page starts another phase for its items of this kind.
   void Supersede(DetectedItemList& pageItems, ItemKind kind);
   // The page is going. Its requests keep their turn, since their tasks are still to come.

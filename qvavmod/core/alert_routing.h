@@ -35,6 +35,9 @@ class AlertRouting {
   // The alert goes on without the item, whose action is still out and cannot be called off. The
   // answer is recorded when it comes, and no run shows the item again.
   void LeaveItemWaiting(ItemId id);
+  // The alert's virus action is called off. The actions of the items left waiting go on, and
+  // their tasks are still to come in their turn.
+  void CallOffAction() { actions.GiveUp(kRealTimeTask, itemsLeftWaiting); }
   // A request has gone with the end of its task. Those left waiting that are no longer awaited
   // will get no answer, also when the page waits for a later request.
   void SettleItemsLeftWaiting();

@@ -64,11 +64,12 @@ bool QVMPropertiesDialog::ProcessActionRequest(const ActionContext& context, boo
     if (page == nullptr) {
       RouteItemResult(context.taskId, nullptr);
     } else if (cancel) {
-      actionQueue.GiveUp(page->GetTaskId());
       // The task-0 page is never closed: it holds the detections that are still to be shown.
       if (page->GetTaskId() == kRealTimeTask) {
+        alertRouting.CallOffAction();
         cancelAlertAction = page->IsActionTaskRunning();
       } else {
+        actionQueue.GiveUp(page->GetTaskId());
         page->OnCloseRequest();
       }
     } else if (context.itemList != nullptr && !context.itemList->IsEmpty() && !shuttingDown) {

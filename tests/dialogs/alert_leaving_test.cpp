@@ -19,6 +19,21 @@ void LeaveWhileWaiting(ScriptedAlerts& host, HWND alert) {
   test::LeaveAlert(alert);
 }
 
+// The same, before the service has announced the task of that request.
+void LeaveBeforeItsTask(ScriptedAlerts& host, HWND alert) {
+  const size_t before = host.service.Requests().size();
+  test::ChooseAction(alert, IDC_ALERT_ACTION_2);
+  host.WaitForRequest(before + 1);
+  test::LeaveAlert(alert);
+}
+
+// What is held back while it is not known whose task it is goes now, as when the service has
+// announced no further task in time.
+void EndDoubts(ScriptedAlerts& host) {
+  constexpr WPARAM kDoubtTimer = 1;
+  SendMessageA(host.Sheet(), WM_TIMER, kDoubtTimer, 0);
+}
+
 // Files of one spyware: each report of them has the same category.
 Spyware PartOfBar(const char* file) { return {.task = 0, .path = CString("C:\\bar\\") + file}; }
 
@@ -206,4 +221,33 @@ TEST_CASE("another file of a spyware whose action is out is shown after it") {
   test::LeaveAlert(WaitForAlertOf(host, two, kTask + 1));
   host.WaitForEnd();
   CHECK(test::FindAlert() == nullptr);
+}
+
+TEST_CASE("calling a virus action off leaves the task of a spyware item that was left its own") {
+  ScriptedAlerts host;
+  LeaveBeforeItsTask(host, host.Raise(Spyware{}));
+  host.WaitForEnd();
+  LeaveBeforeItsTask(host, host.Raise(ScriptedAlerts::Virus("B")));
+  host.WaitForEnd(2);
+  CHECK(host.service.Count(MSG_CANCEL_SCAN) == 1);
+  HWND alert = host.Raise(ScriptedAlerts::Virus("C"));
+  test::ChooseAction(alert, IDC_ALERT_ACTION_2);
+  host.WaitForRequest(3);
+
+  // The spyware's action goes on, so its task is the first to come, with its failure. However long
+  // the next one takes, that failure is not the virus's; the spyware waits no longer, and its file
+  // is a new detection when it is found again.
+  host.AnnounceAction(kTask);
+  host.service.Tell(ActionStatus{kTask, ERROR_ACCESS_DENIED});
+  host.EndTask();
+  EndDoubts(host);
+  host.service.Tell(Spyware{.task = 0});
+  host.AnnounceAction(kTask + 1);
+  host.service.Tell(ScriptedAlerts::Virus("C", kTask + 1, RESULT_DELETED));
+  HWND box = test::WaitForBox("has been deleted");
+  CHECK(!test::TextOf(box, IDC_MESSAGE_TEXT).Contains("ccess"));
+  test::DismissBox(box);
+  host.EndTask(kTask + 1);
+  test::LeaveAlert(test::WaitForAlert(Spyware{}.category));
+  host.WaitForEnd(3);
 }
