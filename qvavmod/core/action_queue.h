@@ -45,6 +45,7 @@ class ActionQueue {
     bool superseded;
   };
 
+  // Lets go of the requests that were given up or forgotten long ago.
   ActionRequest& Add(ActionRequest request);
   // For a request that did not go out. One that may have arrived all the same counts as given up.
   void Withdraw(ActionRequest& request, bool mayHaveArrived);

@@ -38,8 +38,8 @@ class AlertRouting {
   // The alert's virus action is called off. The actions of the items left waiting go on, and
   // their tasks are still to come in their turn.
   void CallOffAction() { actions.GiveUp(kRealTimeTask, itemsLeftWaiting); }
-  // A request has gone with the end of its task. Those left waiting that are no longer awaited
-  // will get no answer, also when the page waits for a later request.
+  // A request has gone, with the end of its task or long after it was given up. Those left waiting
+  // that are no longer awaited will get no answer, also when the page waits for a later request.
   void SettleItemsLeftWaiting();
 
   // A request for the item goes out with that action; the answers that name no item are its.

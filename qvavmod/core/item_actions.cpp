@@ -100,6 +100,9 @@ bool QVMPropertiesDialog::SendItemAction(const ActionContext& context,
     alertRouting.NoteRequest(request.items.front().id, first.requestedAction);
   }
   ActionRequest& queued = actionQueue.Add(std::move(request));
+  // The queue has let go of the requests of which nothing more is expected, and an item that the
+  // alert left waiting for one of them will get no answer.
+  alertRouting.SettleItemsLeftWaiting();
   const CQAVStatisticsODSPage::ActionMarks marksBefore = page.GetActionMarks();
   currentPage = &page;
 

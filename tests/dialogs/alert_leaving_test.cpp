@@ -1,11 +1,13 @@
 // Leaving an item alone while its action is still with the service.
 
+#include <atomic>
 #include <functional>
 #include <optional>
 #include <string>
 
 #include "framework/path.h"
 #include "tests/dialogs/alert_fixture.h"
+#include "tests/support/import_patch.h"
 
 namespace {
 
@@ -26,6 +28,11 @@ void LeaveBeforeItsTask(ScriptedAlerts& host, HWND alert) {
   host.WaitForRequest(before + 1);
   test::LeaveAlert(alert);
 }
+
+// The module's clock, which the test puts forward while the module waits for nothing.
+std::atomic<DWORD> clockAhead = 0;
+
+DWORD WINAPI ClockAhead() { return GetTickCount() + clockAhead; }
 
 // What is held back while it is not known whose task it is goes now, as when the service has
 // announced no further task in time.
@@ -249,5 +256,25 @@ TEST_CASE("calling a virus action off leaves the task of a spyware item that was
   test::DismissBox(box);
   host.EndTask(kTask + 1);
   test::LeaveAlert(test::WaitForAlert(Spyware{}.category));
+  host.WaitForEnd(3);
+}
+
+TEST_CASE("a left item whose request is let go after long silence is found anew") {
+  ScriptedAlerts host;
+  const test::ImportPatch clock("GetTickCount", ClockAhead, host.Library());
+  LeaveBeforeItsTask(host, host.Raise(Spyware{}));
+  host.WaitForEnd();
+  // Task 0 ends, so the page waits for none of its requests, but the spyware's action goes on.
+  host.service.Tell(ScanFinished{.task = 0, .options = kItemAction});
+
+  // Ten minutes on, the next request lets go of that one: no answer is expected any more. That
+  // request's answer comes before its task.
+  clockAhead += 11 * 60'000;
+  test::ChooseAction(host.Raise(ScriptedAlerts::Virus("B")), IDC_ALERT_ACTION_2);
+  host.WaitForRequest(2);
+  host.service.Tell(ScriptedAlerts::Virus("B", 0, RESULT_DELETED));
+  test::DismissBox(test::WaitForBox("has been deleted"));
+  host.WaitForEnd(2);
+  test::LeaveAlert(host.Raise(Spyware{}));
   host.WaitForEnd(3);
 }
