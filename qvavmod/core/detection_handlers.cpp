@@ -138,8 +138,12 @@ void QVMPropertiesDialog::FileRealTimeDetection(CQAVStatisticsODSPage& page, Det
     return;
   }
   // Items are left by an alert that could not be shown, and those that an alert left waiting for
-  // their answers.
-  items.RemoveIf(&DetectedItem::done);
+  // their answers. A request that is still out for one of them has now lost its item, as when a
+  // run removes the item that it showed.
+  items.RemoveIf([this](const DetectedItem& item) {
+    if (item.done) actionQueue.ForgetItem(item.id);
+    return item.done;
+  });
   realTimeIndex.Rebuild(items);
   if (!realTimeIndex.IsRepeated(item, items)) realTimeIndex.Add(items.AddHead(std::move(item)));
   ShowDetectionAlert(&page);

@@ -278,3 +278,23 @@ TEST_CASE("a left item whose request is let go after long silence is found anew"
   test::LeaveAlert(host.Raise(Spyware{}));
   host.WaitForEnd(3);
 }
+
+TEST_CASE("a left item that had its answer before its task, and has gone, holds no later task") {
+  const Spyware one = PartOfBar("one.dll");
+  const Spyware other{.path = "C:\\baz\\two.dll", .category = "BazBar"};
+  ScriptedAlerts host;
+  const test::ImportPatch clock("GetTickCount", ClockAhead, host.Library());
+  LeaveBeforeItsTask(host, host.Raise(one));
+  host.service.Tell(Answered(one, 0, spyware_result::kRemoved));
+  host.WaitForEnd();
+
+  // Its task is not announced in its turn, and the next detection takes the answered item away.
+  clockAhead += 31'000;
+  HWND alert = host.Raise(other);
+  host.Delete(alert, kTask + 1);
+  host.service.Tell(ActionStatus{kTask + 1, ERROR_ACCESS_DENIED});
+  EndDoubts(host);
+  test::DismissBox(test::WaitForBox("ccess"));
+  host.EndTask(kTask + 1);
+  host.WaitForEnd(2);
+}
