@@ -298,3 +298,17 @@ TEST_CASE("a left item that had its answer before its task, and has gone, holds 
   host.EndTask(kTask + 1);
   host.WaitForEnd(2);
 }
+
+TEST_CASE("an answer that names the later item reaches it when a left item's task never comes") {
+  const Spyware other{.path = "C:\\baz\\two.dll", .category = "BazBar"};
+  ScriptedAlerts host;
+  LeaveBeforeItsTask(host, host.Raise(Spyware{}));
+  host.WaitForEnd();
+  // By the order of the requests, that task is taken for the left item's, until its answer says
+  // whose it is.
+  host.Delete(host.Raise(other), kTask + 1);
+  host.service.Tell(Answered(other, kTask + 1, spyware_result::kRemoved));
+  test::DismissBox(test::WaitForBox("has been deleted"));
+  host.EndTask(kTask + 1);
+  host.WaitForEnd(2);
+}
