@@ -122,7 +122,10 @@ COLORREF ReadableOn(COLORREF ground, COLORREF preferred) {
 }
 
 COLORREF GetGroundTextColour() {
-  return ReadableOn(GetThemeSlotColor(ThemeSlot::DialogBackground), GetSysColor(COLOR_WINDOWTEXT));
+  const COLORREF text = GetSysColor(COLOR_WINDOWTEXT);
+  // The system's text colour is made for its window colour, and so for a ground like that.
+  if (IsSystemWindowLikeGround()) return text;
+  return ReadableOn(GetThemeSlotColor(ThemeSlot::DialogBackground), text);
 }
 
 bool IsSystemWindowLikeGround() {

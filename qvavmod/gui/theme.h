@@ -24,7 +24,7 @@ enum class ThemeSlot {
 // more. System colours of a high-contrast scheme are made for the system's grounds, not for ours.
 [[nodiscard]] COLORREF ReadableOn(COLORREF ground, COLORREF preferred);
 // For text on the product's own ground, the dialog background: the system's window-text colour
-// where it can be read there.
+// where the system's window colour is like that ground, or where the text can be read there.
 [[nodiscard]] COLORREF GetGroundTextColour();
 // Whether what the system draws in its window colour, such as the inside of a classic radio
 // button's mark, looks like the product's own ground.

@@ -9,6 +9,7 @@
 #include "qvavmod/resources/resource_ids.h"
 #include "tests/support/import_patch.h"
 #include "tests/support/leaks.h"
+#include "tests/support/system_colours.h"
 #include "tests/support/temp_folder.h"
 
 namespace {
@@ -89,6 +90,32 @@ TEST_CASE("text keeps its colour where it can be read, else takes black or white
     CHECK(ContrastRatio(each.ground, each.preferred) == doctest::Approx(each.ratio).epsilon(0.002));
     CHECK(ContrastRatio(each.preferred, each.ground) == ContrastRatio(each.ground, each.preferred));
     CHECK(ReadableOn(each.ground, each.preferred) == each.chosen);
+  }
+}
+
+// The product's ground is white. A text colour that the system has for a window like that is kept,
+// one made for a dark window only where it can be read on white.
+TEST_CASE("text on the product's ground keeps the system's colour where its window is like ours") {
+  struct Scheme {
+    COLORREF window, text, shown;
+  };
+  const Scheme schemes[] = {
+      {RGB(255, 255, 255), RGB(0, 0, 0), RGB(0, 0, 0)},
+      // Light texts that a user chose for light windows.
+      {RGB(255, 255, 255), RGB(160, 160, 160), RGB(160, 160, 160)},
+      {RGB(240, 240, 240), RGB(128, 128, 128), RGB(128, 128, 128)},
+      // High-contrast schemes with dark windows.
+      {RGB(0, 0, 0), RGB(255, 255, 255), RGB(0, 0, 0)},
+      {RGB(0, 0, 128), RGB(255, 255, 0), RGB(0, 0, 0)},
+      {RGB(0, 0, 0), RGB(0, 0, 255), RGB(0, 0, 255)},
+  };
+  for (const Scheme& scheme : schemes) {
+    CAPTURE(scheme.window);
+    CAPTURE(scheme.text);
+    const test::SystemColours colours(
+        {{COLOR_WINDOW, scheme.window}, {COLOR_WINDOWTEXT, scheme.text}});
+    REQUIRE(colours.Made());
+    CHECK(GetGroundTextColour() == scheme.shown);
   }
 }
 
