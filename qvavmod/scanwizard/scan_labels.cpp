@@ -66,6 +66,11 @@ CString DescribeTarget(TargetLine target) {
   }
 }
 
+// The system greys a disabled label in its own grey, which a high-contrast scheme makes for its own
+// ground, not for the page's: there an inactive label stays enabled, in a colour that fits
+// (`OnCtlColor`).
+bool IsStepLabelEnabled(bool active) { return active || !IsSystemWindowLikeGround(); }
+
 }  // namespace
 
 void CQAVStatisticsODSPage::SetItemText(int id, const CString& text) const {
@@ -128,10 +133,7 @@ CString CQAVStatisticsODSPage::SetStepLabel(int id, const CString& text, bool ac
         ShortenToFit(text, [&](const CString& part) { return MeasureText(dc, part).cx <= width; });
   }
   if (!shown.IsEmpty()) SetItemText(id, shown);
-  // The system greys a disabled label in its own grey, which a high-contrast scheme makes for its
-  // own ground, not for the page's: there an inactive label stays enabled, in a colour that fits
-  // (`OnCtlColor`).
-  const bool enabled = active || !IsSystemWindowLikeGround();
+  const bool enabled = IsStepLabelEnabled(active);
   if (label.IsEnabled() != enabled || label.GetFont() != font) {
     label.Enable(enabled);
     label.SetFont(font);
@@ -141,6 +143,19 @@ CString CQAVStatisticsODSPage::SetStepLabel(int id, const CString& text, bool ac
     for (const StepPlace& place : kStepPlaces) ShowItems({place.marker}, place.label == id);
   }
   return shown;
+}
+
+// The scheme may change while the page is open.
+void CQAVStatisticsODSPage::OnSysColorChange() {
+  Default();
+  for (const StepPlace& place : kStepPlaces) {
+    const Window label = GetDlgItem(place.label);
+    const bool enabled = IsStepLabelEnabled(label.GetFont() == boldFont.Get());
+    if (label.Exists() && label.IsEnabled() != enabled) {
+      label.Enable(enabled);
+      label.InvalidateWithBackground();
+    }
+  }
 }
 
 void CQAVStatisticsODSPage::MarkStep(int id, const CString& text) const {

@@ -197,6 +197,7 @@ const MessageMap& CQAVStatisticsODSPage::GetMessageMap() const {
       on::DrawItem<&Page::OnDrawItem>(),
       on::SetCursor<&Page::OnSetCursor>(),
       on::CtlColor<&Page::OnCtlColor>(),
+      on::Message<&Page::OnSysColorChange>(WM_SYSCOLORCHANGE),
       on::Notify<&Page::OnLinkNotify>(kLinkNotification, IDC_SCAN_LINK_NOTIFY),
       on::Command<&Page::OnCancelButton>(IDCANCEL),
       on::Command<&Page::OnHelp>(IDHELP),

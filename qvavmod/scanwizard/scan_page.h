@@ -256,6 +256,8 @@ class CQAVStatisticsODSPage : public CDialog {
   void MarkStep(int id, const CString& text = {}) const;
   // The label of the finish step; 0 while the panel has none.
   [[nodiscard]] int GetLastStepLabel() const;
+  // Whether an inactive step label is greyed depends on the system's colours.
+  void OnSysColorChange();
 
   void ApplyLayout(const ScanLayout& next);
   void ShowTarget(TargetLine target, uint32_t options) const;

@@ -105,6 +105,21 @@ TEST_CASE("in high contrast the wizard's steps and the details of an item can be
   CheckTexts(details, {{IDC_PROPERTIES_REASON, "The chosen action failed"}});
 }
 
+TEST_CASE("the wizard's steps follow a switch to high contrast and back while it is open") {
+  test::ModuleHost host;
+  REQUIRE(standin::LayOutSamples(host.samplesFolder));
+  const test::Wizard wizard = test::RunFullCheck(host);
+  const HWND inactive = test::Control(wizard.page, IDC_SCAN_STEP_2);
+  {
+    // Here the switch comes while the page is open.
+    const HighContrast contrast;
+    PaintAnew(wizard.page);
+    CheckTexts(wizard.page, {{IDC_SCAN_STEP_2, "2. Viruses"}, {IDC_SCAN_STEP_6, "Finish"}});
+  }
+  // The system greys it again, as in the default look.
+  CHECK(test::WaitUntil([&] { return IsWindowEnabled(inactive) == FALSE; }));
+}
+
 TEST_CASE("in high contrast the updates page and the system's tab above it can be read") {
   const HighContrast contrast;
   test::UpdatesSheet host;
