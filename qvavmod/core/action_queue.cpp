@@ -6,6 +6,13 @@
 
 namespace {
 
+// A report without an object name is known by its threat.
+bool IsSameObject(const CString& objectName, const CString& threatName,
+                  const DetectedItem& report) {
+  return objectName == report.objectName &&
+         (!objectName.IsEmpty() || threatName == report.threatName);
+}
+
 // So long the request of a page that has gone keeps its turn.
 constexpr DWORD kAnnouncementTimeMs = 30'000;
 // After this nothing more is expected of a request that nobody waits for.
@@ -67,10 +74,29 @@ ActionQueue::Match TakeTaskReport(ActionRequest& request, RequestedItem& item) {
   return TakeReport(request, item);
 }
 
+// Another file of the request's page is no renamed copy of the requested one.
+const DetectedItem* FindListed(const ActionRequest& request, const DetectedItem& report) {
+  if (request.pageItems == nullptr) return nullptr;
+  const auto listed = std::ranges::find_if(*request.pageItems, [&](const DetectedItem& each) {
+    return IsSameObject(each.objectName, each.threatName, report);
+  });
+  return listed != request.pageItems->end() ? &*listed : nullptr;
+}
+
+// The report is that file's, and tells nothing of whose task this is.
+std::optional<ActionQueue::Match> AnswerOfListed(const ActionRequest& request,
+                                                 const DetectedItem* listed,
+                                                 const DetectedItem& report) {
+  if (listed == nullptr || (request.pageTaskId == kRealTimeTask && IsFoundAgain(*listed, report))) {
+    return std::nullopt;
+  }
+  return ActionQueue::Match{&request, listed->id, false};
+}
+
 }  // namespace
 
 bool RequestedItem::IsNamedBy(const DetectedItem& item) const {
-  return objectName == item.objectName && (!objectName.IsEmpty() || threatName == item.threatName);
+  return IsSameObject(objectName, threatName, item);
 }
 
 ActionRequest& ActionQueue::Add(ActionRequest request) {
@@ -217,7 +243,8 @@ std::optional<ActionQueue::Match> ActionQueue::MatchReport(uint32_t taskId,
 std::optional<ActionQueue::Match> ActionQueue::MatchTaskReport(ActionRequest& holder,
                                                                const DetectedItem& report) {
   if (RequestedItem* item = FindNamed(holder, report)) return TakeTaskReport(holder, *item);
-  if (holder.taskConfirmed) return std::nullopt;
+  const DetectedItem* listed = FindListed(holder, report);
+  if (holder.taskConfirmed) return AnswerOfListed(holder, listed, report);
 
   for (ActionRequest& other : requests) {
     RequestedItem* item = HasReport(other) ? nullptr : FindNamed(other, report);
@@ -227,6 +254,7 @@ std::optional<ActionQueue::Match> ActionQueue::MatchTaskReport(ActionRequest& ho
     SetTask(other, taskId);
     return TakeTaskReport(other, *item);
   }
+  if (listed != nullptr) return AnswerOfListed(holder, listed, report);
   // The service may give an object another name, as after renaming it.
   if (holder.items.size() != 1 || holder.givenUp || HasReport(holder) || IsInDoubt(holder.taskId)) {
     return std::nullopt;

@@ -80,7 +80,8 @@ class ActionQueue {
   [[nodiscard]] bool IsLatest(const ActionRequest& request) const;
 
   // Nothing when the report is no answer. One that names the item of another request shows that
-  // its task was given to the wrong one, which is put right.
+  // its task was given to the wrong one, which is put right. One under a request's task that names
+  // another item of its page is that item's, and no renamed copy of the requested object.
   std::optional<Match> MatchReport(uint32_t taskId, const DetectedItem& report);
   // A status names no object: it is about the item whose turn it is.
   [[nodiscard]] std::optional<Match> MatchStatus(uint32_t taskId) const;

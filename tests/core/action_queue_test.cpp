@@ -126,6 +126,36 @@ TEST_CASE_FIXTURE(Queue,
   CHECK(Answer(11, "b") == b.id);
 }
 
+TEST_CASE_FIXTURE(Queue,
+                  "a report of another file of the page is that file's, not a renamed copy") {
+  const DetectedItem& other = firstPage.AddTail(Named("c"));
+  const DetectedItem& unnamed = firstPage.AddTail(Unnamed("Spy"));
+  Ask(1, a);
+  Announce(10);
+  SUBCASE("before the answer") {
+    CHECK(Answer(10, "c") == other.id);
+    CHECK(queue.MatchReport(10, Unnamed("Spy"))->itemId == unnamed.id);
+    CHECK(Answer(10, "a.renamed") == a.id);
+  }
+  SUBCASE("after it") {
+    REQUIRE(Answer(10, "a") == a.id);
+    CHECK(Answer(10, "c") == other.id);
+  }
+  CHECK(a.actionTaskId == 10);
+  CHECK(other.actionTaskId != 10);
+}
+
+TEST_CASE_FIXTURE(Queue, "in real time, a mere touch of another waiting file answers nothing") {
+  const DetectedItem& other = secondPage.AddTail(Named("c"));
+  Ask(kRealTimeTask, b);
+  Announce(10);
+  CHECK(Answer(10, "c") == kNoItem);
+  DetectedItem deleted = Named("c");
+  deleted.result = RESULT_DELETED;
+  CHECK(queue.MatchReport(10, deleted)->itemId == other.id);
+  CHECK(Answer(10, "b.renamed") == b.id);
+}
+
 TEST_CASE_FIXTURE(Queue, "a report without an object name answers the item of its threat name") {
   const DetectedItem& first = firstPage.AddTail(Unnamed("First"));
   const DetectedItem& second = firstPage.AddTail(Unnamed("Second"));

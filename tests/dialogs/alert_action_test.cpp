@@ -301,6 +301,21 @@ TEST_CASE("what comes late for an earlier item leaves the run of the next alone"
   CHECK(test::FindAlert() == nullptr);
 }
 
+TEST_CASE("under the task of an alert's action, a report of another waiting file is that file's") {
+  ScriptedAlerts host;
+  HWND alert = host.Raise(Virus("A"));
+  host.service.Tell(Virus("B"));
+  host.Delete(alert);
+  host.service.Tell(Virus("B", kTask, RESULT_DISINFECTED));
+  host.service.Tell(Virus("A", kTask, RESULT_DELETED));
+  host.EndTask();
+  test::DismissBox(test::WaitForBox("has been deleted"));
+  // Handled already, so it goes with OK and asks for nothing.
+  test::PostClick(test::WaitForAlert("B"), IDOK);
+  host.WaitForEnd();
+  CHECK(host.service.Requests().size() == 1);
+}
+
 TEST_CASE("an action task that is announced after its alert has gone holds up no later alert") {
   ScriptedAlerts host;
   HWND alert = host.Raise(Virus("A"));

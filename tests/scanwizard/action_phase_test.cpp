@@ -240,16 +240,38 @@ TEST_CASE("action phase: a result that answers no request shows in the row of th
   wizard.Next();
   REQUIRE(host.WaitForRequest().ItemPaths() == Texts{"C:\\a.exe"});
   const CString awaited = wizard.Rows().at(0);
-  // Under the page's task, whose requests are for other files.
-  host.service.Tell(
-      Infection{.id = MSG_ITEM_ACTION_RESULT, .path = "C:\\b.exe", .result = RESULT_DELETED});
+  Infection deleted{.id = MSG_ITEM_ACTION_RESULT, .path = "C:\\b.exe", .result = RESULT_DELETED};
+  SUBCASE("under the page's task, whose requests are for other files") {}
+  // It is neither a renamed a.exe nor a detection of its own.
+  SUBCASE("under the task of a.exe's request, as a result") { deleted.task = kFirstAction; }
+  SUBCASE("under the task of a.exe's request, as a detection") {
+    deleted.id = MSG_SCAN_INFECTION;
+    deleted.task = kFirstAction;
+  }
+  const bool underItsTask = deleted.task == kFirstAction;
+  if (underItsTask) host.AnnounceAction(kFirstAction);
+  host.service.Tell(deleted);
   WaitUntilTaken(host);
   CHECK(wizard.Rows() == Texts{awaited, "b.exe: Deleted"});
 
-  Play(host, Infection{.task = kFirstAction, .path = "C:\\a.exe", .result = RESULT_DISINFECTED});
+  if (!underItsTask) host.AnnounceAction(kFirstAction);
+  host.service.Tell(
+      Infection{.task = kFirstAction, .path = "C:\\a.exe", .result = RESULT_DISINFECTED});
+  host.EndAction(kFirstAction);
   wizard.WaitForPhase();
   CHECK(wizard.Rows() == Texts{"a.exe: Disinfected", "b.exe: Deleted"});
   CHECK(host.service.Requests().size() == 1);
+}
+
+TEST_CASE("action phase: a report under an item's task of a name that no row has is that item's") {
+  test::ModuleHost host;
+  const test::Wizard wizard = ListTwoViruses(host);
+  wizard.Choose("b.exe", IDC_SCAN_NONE);
+  wizard.Next();
+  REQUIRE(host.WaitForRequest().ItemPaths() == Texts{"C:\\a.exe"});
+  Play(host, Infection{.task = kFirstAction, .path = "C:\\a.vir", .result = RESULT_RENAMED});
+  wizard.WaitForPhase();
+  CHECK(wizard.Rows() == Texts{"a.exe: Renamed", "b.exe: None"});
 }
 
 TEST_CASE("action phase: a virus that the service reports quarantined as spyware is quarantined") {
