@@ -7,6 +7,7 @@
 
 #include "tests/support/alerts.h"
 #include "tests/support/contrast.h"
+#include "tests/support/controls.h"
 #include "tests/support/module_host.h"
 #include "tests/support/system_colours.h"
 #include "tests/support/updates_sheet.h"
@@ -137,4 +138,19 @@ TEST_CASE("in the default colours the info panel's text stands out from it when 
   ShowFailure(wizard);
   PaintAnew(wizard.page);
   CheckTexts(wizard.page, {{IDC_SCAN_INFO_TEXT, "Actions that failed: 1."}});
+}
+
+TEST_CASE("in the default colours the steps still to come are greyed by the system") {
+  test::ModuleHost host;
+  REQUIRE(standin::LayOutSamples(host.samplesFolder));
+  const test::Wizard wizard = test::RunFullCheck(host);
+  CHECK(test::IsEnabled(wizard.page, IDC_SCAN_STEP_1));
+  for (const int later : {IDC_SCAN_STEP_2, IDC_SCAN_STEP_6}) {
+    INFO("step label ", later);
+    CHECK_FALSE(test::IsEnabled(wizard.page, later));
+  }
+  // The current step stands out more than those to come.
+  PaintAnew(wizard.page);
+  CHECK(test::TextContrast(test::Control(wizard.page, IDC_SCAN_STEP_2), "2. Viruses") <
+        test::TextContrast(test::Control(wizard.page, IDC_SCAN_STEP_1), "1."));
 }
