@@ -154,3 +154,20 @@ TEST_CASE("in the default colours the steps still to come are greyed by the syst
   CHECK(test::TextContrast(test::Control(wizard.page, IDC_SCAN_STEP_2), "2. Viruses") <
         test::TextContrast(test::Control(wizard.page, IDC_SCAN_STEP_1), "1."));
 }
+
+TEST_CASE(
+    "in high contrast the steps still to come show in the system's grey where it can be read") {
+  // Dark grey text reads on the page's light ground, unlike the white of the scheme's windows.
+  const test::SystemColours colours({{COLOR_WINDOW, RGB(0, 0, 0)},
+                                     {COLOR_WINDOWTEXT, RGB(255, 255, 255)},
+                                     {COLOR_GRAYTEXT, RGB(96, 96, 96)}});
+  REQUIRE(colours.Made());
+  test::ModuleHost host;
+  REQUIRE(standin::LayOutSamples(host.samplesFolder));
+  const test::Wizard wizard = test::RunFullCheck(host);
+  PaintAnew(wizard.page);
+  const double later =
+      test::TextContrast(test::Control(wizard.page, IDC_SCAN_STEP_2), "2. Viruses");
+  CHECK(later >= test::kReadableContrast);
+  CHECK(later < test::TextContrast(test::Control(wizard.page, IDC_SCAN_STEP_1), "1."));
+}
