@@ -35,6 +35,19 @@ void FinishPainting(HWND window) {
   RedrawWindow(GetAncestor(window, GA_ROOT), nullptr, nullptr, RDW_UPDATENOW | RDW_ALLCHILDREN);
 }
 
+}  // namespace
+
+void Repaint(HWND window) {
+  // A paint that the window's thread has taken but not yet begun would claim the new request for
+  // itself and draw before the window's parent and the backdrops above it, which then cover it.
+  // So what is due is painted first: the thread answers that only once the paint in hand is done.
+  FinishPainting(window);
+  RedrawWindow(window, nullptr, nullptr,
+               RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN | RDW_UPDATENOW);
+}
+
+namespace {
+
 CRect AreaWithMenus(HWND window) {
   CRect area = ScreenRectOf(window);
   HWND menu = nullptr;
@@ -147,6 +160,9 @@ void Snapshot(std::string_view name, HWND window) {
   if (!IsWindowVisible(top)) FAIL("the window for ", std::string(name), " is not visible");
   // Wine leaves the caption grey when a window took the focus before it came to the foreground.
   if (top == GetForegroundWindow()) SendMessageA(top, WM_NCACTIVATE, TRUE, 0);
+  // What is due would otherwise be left out of a picture whose window's thread is kept from its
+  // painting longer than the picture has to stand still.
+  if (window != nullptr) FinishPainting(top);
   const auto capture = [top] { return Picture(CClientDC(nullptr), AreaWithMenus(top)); };
 
   Picture picture = capture();

@@ -43,6 +43,10 @@ class Picture {
 [[nodiscard]] Picture PictureOf(HWND window);
 [[nodiscard]] COLORREF PixelAt(HWND window, POINT point);
 
+// Has a visible window of this process and all its children paint anew, in the system's order,
+// and returns once they have: also one whose thread was just about to paint one of them.
+void Repaint(HWND window);
+
 // Saves what the screen shows where the top-level window of `window` is, and where its open menus
 // are; the whole screen for null. ./dev turns it into build/tour/<name>.png when it ends.
 void Snapshot(std::string_view name, HWND window);

@@ -9,6 +9,7 @@
 
 #include "framework/library.h"
 #include "framework/win32.h"
+#include "tests/support/screen.h"
 
 namespace test {
 
@@ -50,15 +51,15 @@ inline BOOL CALLBACK TurnToClassicLook(HWND control, LPARAM setWindowTheme) {
 }
 
 // Gives the controls of a window the classic look, as a switch to high contrast does, and has them
-// repaint. Wine keeps visual styles on for the process, so the controls are turned one by one; a
-// theme of a blank name is none.
+// repaint before it returns. Wine keeps visual styles on for the process, so the controls are
+// turned one by one; a theme of a blank name is none.
 inline void UseClassicLook(HWND window) {
   const LibraryHandle library = LoadSystemLibrary("uxtheme.dll");
   auto* const setWindowTheme =
       FindFunction<SetWindowThemeFunction>(library.Get(), "SetWindowTheme");
   if (setWindowTheme == nullptr) return;
   EnumChildWindows(window, TurnToClassicLook, reinterpret_cast<LPARAM>(setWindowTheme));
-  RedrawWindow(window, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN);
+  Repaint(window);
 }
 
 // The colours of a black high-contrast scheme, as far as they are asked for here. Wine has no

@@ -62,9 +62,7 @@ TEST_CASE("scan page: a switch to high contrast") {
                                       {COLOR_HIGHLIGHTTEXT, white},
                                       {COLOR_GRAYTEXT, RGB(0, 255, 0)}});
   REQUIRE(contrast.Made());
-  test::PumpMessages();
   // The page's thread repaints in its own time; this has it paint every control first.
-  RedrawWindow(wizard.page, nullptr, nullptr,
-               RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN | RDW_UPDATENOW);
+  test::Repaint(wizard.page);
   test::Snapshot("scan-colours-after", wizard.page);
 }

@@ -44,10 +44,49 @@ TEST_CASE("real input reaches a window, and its pixels reach the screen") {
   }));
 }
 
+namespace {
+
+// A window of the calling thread with a label that lies on a backdrop, which comes first and so
+// paints first. Gives the label.
+HWND AddLabelOnBackdrop(HFONT font) {
+  const HWND window = CreateWindowA("#32770", "Probe", WS_POPUP | WS_CAPTION | WS_VISIBLE, 100, 100,
+                                    300, 200, nullptr, nullptr, nullptr, nullptr);
+  CreateWindowA(WC_STATICA, "", WS_CHILD | WS_VISIBLE | SS_BLACKRECT, 0, 0, 300, 200, window,
+                nullptr, nullptr, nullptr);
+  const HWND label = CreateWindowA(WC_STATICA, "Shown text", WS_CHILD | WS_VISIBLE, 10, 10, 150, 20,
+                                   window, nullptr, nullptr, nullptr);
+  SendMessageA(label, WM_SETFONT, reinterpret_cast<WPARAM>(font), FALSE);
+  return label;
+}
+
+// Holds a control's next paint between its being taken from the queue and begun, as a busy machine
+// may: until a message is sent to the thread, which it then answers once the paint is done, or
+// until told to go on.
+struct HeldPaint {
+  static inline WNDPROC original = nullptr;
+  static inline HANDLE taken = nullptr;
+  static inline HANDLE goOn = nullptr;
+  static inline HANDLE over = nullptr;
+  static inline bool armed = false;
+
+  static LRESULT CALLBACK Procedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+    if (message != WM_PAINT || !armed) {
+      return CallWindowProcA(original, window, message, wParam, lParam);
+    }
+    armed = false;
+    SetEvent(taken);
+    MsgWaitForMultipleObjectsEx(1, &goOn, test::kPatienceMs, QS_SENDMESSAGE, MWMO_INPUTAVAILABLE);
+    const LRESULT result = CallWindowProcA(original, window, message, wParam, lParam);
+    SetEvent(over);
+    return result;
+  }
+};
+
+}  // namespace
+
 TEST_CASE("a picture of a control shows what stays once its window has repainted") {
-  // The label lies on a backdrop, which comes first and so paints first. The window's thread serves
-  // only sent messages, as a busy one does, until the picture is taken; then it paints what is
-  // still due.
+  // The window's thread serves only sent messages, as a busy one does, until the picture is taken;
+  // then it paints what is still due.
   const Event due = Event::ManualReset();
   const Event taken = Event::ManualReset();
   const Event painted = Event::ManualReset();
@@ -56,13 +95,8 @@ TEST_CASE("a picture of a control shows what stays once its window has repainted
   const auto font = static_cast<HFONT>(GetStockObject(DEFAULT_GUI_FONT));
   WorkerThread owner;
   REQUIRE(owner.Start([&] {
-    const HWND window = CreateWindowA("#32770", "Probe", WS_POPUP | WS_CAPTION | WS_VISIBLE, 100,
-                                      100, 300, 200, nullptr, nullptr, nullptr, nullptr);
-    CreateWindowA(WC_STATICA, "", WS_CHILD | WS_VISIBLE | SS_BLACKRECT, 0, 0, 300, 200, window,
-                  nullptr, nullptr, nullptr);
-    label = CreateWindowA(WC_STATICA, "Shown text", WS_CHILD | WS_VISIBLE, 10, 10, 150, 20, window,
-                          nullptr, nullptr, nullptr);
-    SendMessageA(label, WM_SETFONT, reinterpret_cast<WPARAM>(font), FALSE);
+    label = AddLabelOnBackdrop(font);
+    const HWND window = GetParent(label);
     UpdateWindow(window);
     RedrawWindow(window, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN);
     due.Set();
@@ -83,6 +117,49 @@ TEST_CASE("a picture of a control shows what stays once its window has repainted
   REQUIRE(painted.Wait(test::kPatienceMs));
   CHECK(test::ShowsText(picture, picture.Bounds(), font, "Shown text"));
   CHECK(test::PictureOf(label) == picture);
+}
+
+TEST_CASE("a repaint keeps the system's order when a control's thread has just taken its paint") {
+  // Had the label's paint claimed the repaint, it would go before the backdrop's, and the backdrop
+  // would cover it.
+  const Event taken = Event::ManualReset();
+  const Event goOn = Event::ManualReset();
+  const Event over = Event::ManualReset();
+  const Event done = Event::ManualReset();
+  HeldPaint::taken = taken.Get();
+  HeldPaint::goOn = goOn.Get();
+  HeldPaint::over = over.Get();
+  HWND window = nullptr;
+  HWND label = nullptr;
+  const auto font = static_cast<HFONT>(GetStockObject(DEFAULT_GUI_FONT));
+  WorkerThread owner;
+  REQUIRE(owner.Start([&] {
+    label = AddLabelOnBackdrop(font);
+    window = GetParent(label);
+    UpdateWindow(window);
+    HeldPaint::original = reinterpret_cast<WNDPROC>(
+        SetWindowLongPtrA(label, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&HeldPaint::Procedure)));
+    HeldPaint::armed = true;
+    InvalidateRect(label, nullptr, TRUE);
+    const HANDLE end = done.Get();
+    while (MsgWaitForMultipleObjects(1, &end, FALSE, test::kPatienceMs, QS_ALLINPUT) ==
+           WAIT_OBJECT_0 + 1) {
+      test::PumpMessages();
+    }
+    DestroyWindow(window);
+  }));
+  const ScopeGuard end([&] {
+    goOn.Set();
+    done.Set();
+    std::ignore = owner.Join(test::kPatienceMs);
+  });
+  REQUIRE(taken.Wait(test::kPatienceMs));
+
+  test::Repaint(window);
+  goOn.Set();
+  REQUIRE(over.Wait(test::kPatienceMs));
+  const test::Picture picture = test::PictureOf(label);
+  CHECK(test::ShowsText(picture, picture.Bounds(), font, "Shown text"));
 }
 
 TEST_CASE("the private registry and the temporary folder leave nothing behind") {
