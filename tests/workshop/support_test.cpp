@@ -1,5 +1,7 @@
 #include <doctest/doctest.h>
 
+#include <functional>
+
 #include "framework/gdi.h"
 #include "framework/scope_guard.h"
 #include "framework/sync.h"
@@ -82,41 +84,60 @@ struct HeldPaint {
   }
 };
 
+// A label on a backdrop, on a thread that serves only sent messages, as a busy one does, until let
+// paint what is due. `prepare` runs on that thread first.
+class BusyProbe {
+ public:
+  explicit BusyProbe(const std::function<void(HWND)>& prepare = {}) {
+    REQUIRE(owner.Start([this, prepare] {
+      label = AddLabelOnBackdrop(font);
+      if (prepare) prepare(GetParent(label));
+      due.Set();
+      std::ignore = WaitServingSentMessages(released.Get(), test::kPatienceMs);
+      test::PumpMessages();
+      painted.Set();
+      std::ignore = WaitServingSentMessages(done.Get(), test::kPatienceMs);
+      DestroyWindow(GetParent(label));
+    }));
+    REQUIRE(due.Wait(test::kPatienceMs));
+  }
+  BusyProbe(const BusyProbe&) = delete;
+  BusyProbe& operator=(const BusyProbe&) = delete;
+  ~BusyProbe() {
+    released.Set();
+    done.Set();
+    std::ignore = owner.Join(test::kPatienceMs);
+  }
+
+  void LetPaint() const {
+    released.Set();
+    REQUIRE(painted.Wait(test::kPatienceMs));
+  }
+
+  const HFONT font = static_cast<HFONT>(GetStockObject(DEFAULT_GUI_FONT));
+  HWND label = nullptr;
+
+ private:
+  const Event due = Event::ManualReset();
+  const Event released = Event::ManualReset();
+  const Event painted = Event::ManualReset();
+  const Event done = Event::ManualReset();
+  WorkerThread owner;
+};
+
 }  // namespace
 
 TEST_CASE("a picture of a control shows what stays once its window has repainted") {
-  // The window's thread serves only sent messages, as a busy one does, until the picture is taken;
-  // then it paints what is still due.
-  const Event due = Event::ManualReset();
-  const Event taken = Event::ManualReset();
-  const Event painted = Event::ManualReset();
-  const Event done = Event::ManualReset();
-  HWND label = nullptr;
-  const auto font = static_cast<HFONT>(GetStockObject(DEFAULT_GUI_FONT));
-  WorkerThread owner;
-  REQUIRE(owner.Start([&] {
-    label = AddLabelOnBackdrop(font);
-    const HWND window = GetParent(label);
+  // The window has painted once, and is to paint again.
+  const BusyProbe probe([](HWND window) {
     UpdateWindow(window);
     RedrawWindow(window, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN);
-    due.Set();
-    std::ignore = WaitServingSentMessages(taken.Get(), test::kPatienceMs);
-    test::PumpMessages();
-    painted.Set();
-    std::ignore = WaitServingSentMessages(done.Get(), test::kPatienceMs);
-    DestroyWindow(window);
-  }));
-  const ScopeGuard end([&] {
-    done.Set();
-    std::ignore = owner.Join(test::kPatienceMs);
   });
-  REQUIRE(due.Wait(test::kPatienceMs));
 
-  const test::Picture picture = test::PictureOf(label);
-  taken.Set();
-  REQUIRE(painted.Wait(test::kPatienceMs));
-  CHECK(test::ShowsText(picture, picture.Bounds(), font, "Shown text"));
-  CHECK(test::PictureOf(label) == picture);
+  const test::Picture picture = test::PictureOf(probe.label);
+  probe.LetPaint();
+  CHECK(test::ShowsText(picture, picture.Bounds(), probe.font, "Shown text"));
+  CHECK(test::PictureOf(probe.label) == picture);
 }
 
 TEST_CASE("a repaint keeps the system's order when a control's thread has just taken its paint") {
@@ -160,6 +181,26 @@ TEST_CASE("a repaint keeps the system's order when a control's thread has just t
   REQUIRE(over.Wait(test::kPatienceMs));
   const test::Picture picture = test::PictureOf(label);
   CHECK(test::ShowsText(picture, picture.Bounds(), font, "Shown text"));
+}
+
+TEST_CASE("a screenshot shows what a busy window's thread still had to paint") {
+  // The first paint is due. The screen stands still meanwhile, without the label.
+  const BusyProbe probe;
+  const HWND window = GetParent(probe.label);
+
+  const CString file = "W:\\tour\\workshop-due-paint.bmp";
+  test::Snapshot("workshop-due-paint", window);
+  const std::optional<std::string> saved = test::ReadWholeFile(file);
+  DeleteFileA(file.GetString());
+  probe.LetPaint();
+  REQUIRE(saved);
+  constexpr DWORD kScreenMs = 3000;
+  CHECK(test::WaitUntil(
+      [&] {
+        const test::Picture screen(CClientDC(nullptr), test::ScreenRectOf(window));
+        return screen.ToBitmapFile() == *saved;
+      },
+      kScreenMs));
 }
 
 TEST_CASE("the private registry and the temporary folder leave nothing behind") {
