@@ -9,6 +9,7 @@
 #include "tests/support/contrast.h"
 #include "tests/support/controls.h"
 #include "tests/support/module_host.h"
+#include "tests/support/screen.h"
 #include "tests/support/system_colours.h"
 #include "tests/support/updates_sheet.h"
 #include "tests/support/wait.h"
@@ -44,11 +45,10 @@ void CheckChoice(HWND window, int chosen, std::initializer_list<int> others) {
   }
 }
 
-// Has the window and all its controls painted anew, as when another window lay over it. The
-// measures wait for that painting.
-void PaintAnew(HWND window) {
-  RedrawWindow(window, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN);
-}
+// Has the window and all its controls painted anew, as when another window lay over it. What the
+// window's thread was about to paint is done first: invalidated under its hands, a control would
+// paint before the backdrop that it lies on, which would then cover it.
+void PaintAnew(HWND window) { test::Repaint(window); }
 
 // Works the wizard to the result of its virus step, where one action has failed.
 void ShowFailure(const test::Wizard& wizard) {
