@@ -78,7 +78,7 @@ TEST_CASE("a virus action is called off when its item is left alone") {
   CHECK(test::FindBox() == nullptr);
 }
 
-TEST_CASE("a spyware item that is left while its action is out waits for the answer") {
+TEST_CASE("a spyware item that is left while its action is out takes its answer unseen") {
   struct Answer {
     std::string name;
     std::function<void(ScriptedAlerts&)> tell;
@@ -101,23 +101,24 @@ TEST_CASE("a spyware item that is left while its action is out waits for the ans
     host.WaitForEnd();
     CHECK(host.service.Count(MSG_CANCEL_SCAN) == 0);
 
-    // The service touches the file as it works on it, which is no new detection; another file is,
-    // and the end of its action does not end the wait.
-    host.service.Tell(Spyware{.task = 0});
+    // The item is done: the file is a new detection when the service touches it, and so is
+    // another file, and the end of that one's action is not the left one's.
+    test::LeaveAlert(host.Raise(Spyware{}));
+    host.WaitForEnd(2);
     host.Delete(host.Raise(ScriptedAlerts::Virus("B")), kTask + 1);
     host.service.Tell(ScriptedAlerts::Virus("B", kTask + 1, RESULT_DELETED));
     test::DismissBox(test::WaitForBox("has been deleted"));
     host.EndTask(kTask + 1);
-    host.WaitForEnd(2);
+    host.WaitForEnd(3);
     CHECK(test::FindAlert() == nullptr);
 
-    // Once answered, before its task has ended, the item waits no longer, and shows nothing.
+    // Its answer, before its task has ended, shows nothing.
     answer.tell(host);
     HWND again = host.Raise(Spyware{});
     CHECK(test::FindBox() == nullptr);
     host.EndTask();
     test::LeaveAlert(again);
-    host.WaitForEnd(3);
+    host.WaitForEnd(4);
     CHECK(host.service.Count(MSG_CANCEL_SCAN) == 0);
   }
 }
@@ -234,20 +235,25 @@ TEST_CASE("calling a virus action off leaves the task of a spyware item that was
   ScriptedAlerts host;
   LeaveBeforeItsTask(host, host.Raise(Spyware{}));
   host.WaitForEnd();
-  LeaveBeforeItsTask(host, host.Raise(ScriptedAlerts::Virus("B")));
-  host.WaitForEnd(2);
-  CHECK(host.service.Count(MSG_CANCEL_SCAN) == 1);
-  HWND alert = host.Raise(ScriptedAlerts::Virus("C"));
-  test::ChooseAction(alert, IDC_ALERT_ACTION_2);
-  host.WaitForRequest(3);
+  HWND virus = host.Raise(ScriptedAlerts::Virus("B"));
+  test::ChooseAction(virus, IDC_ALERT_ACTION_2);
 
-  // The spyware's action goes on, so its task is the first to come, with its failure. However long
-  // the next one takes, that failure is not the virus's; the spyware waits no longer, and its file
-  // is a new detection when it is found again.
+  // The spyware's action goes on, so its task is the first to come, with its failure, and the
+  // virus's request goes once it has come. That failure is not the virus's.
   host.AnnounceAction(kTask);
   host.service.Tell(ActionStatus{kTask, ERROR_ACCESS_DENIED});
   host.EndTask();
+  host.WaitForRequest(2);
+  test::LeaveAlert(virus);
+  host.WaitForEnd(2);
+  CHECK(host.service.Count(MSG_CANCEL_SCAN) == 1);
+
+  // However long the called-off virus's task takes, the next one is not taken for it; the spyware's
+  // file is a new detection when it is found again.
+  HWND alert = host.Raise(ScriptedAlerts::Virus("C"));
+  test::ChooseAction(alert, IDC_ALERT_ACTION_2);
   EndDoubts(host);
+  host.WaitForRequest(3);
   host.service.Tell(Spyware{.task = 0});
   host.AnnounceAction(kTask + 1);
   host.service.Tell(ScriptedAlerts::Virus("C", kTask + 1, RESULT_DELETED));
