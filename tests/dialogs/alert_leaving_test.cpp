@@ -1,11 +1,8 @@
 // Leaving an item alone while its action is still with the service.
 
-#include <atomic>
 #include <functional>
-#include <optional>
 #include <string>
 
-#include "framework/path.h"
 #include "tests/dialogs/alert_fixture.h"
 #include "tests/support/import_patch.h"
 
@@ -16,51 +13,10 @@ using test::ScriptedAlerts;
 
 constexpr uint32_t kTask = ScriptedAlerts::kTask;
 
-void LeaveWhileWaiting(ScriptedAlerts& host, HWND alert) {
-  host.Delete(alert);
-  test::LeaveAlert(alert);
-}
-
-// The same, before the service has announced the task of that request.
-void LeaveBeforeItsTask(ScriptedAlerts& host, HWND alert) {
-  const size_t before = host.service.Requests().size();
-  test::ChooseAction(alert, IDC_ALERT_ACTION_2);
-  host.WaitForRequest(before + 1);
-  test::LeaveAlert(alert);
-}
-
-// The module's clock, which the test puts forward while the module waits for nothing.
-std::atomic<DWORD> clockAhead = 0;
-
-DWORD WINAPI ClockAhead() { return GetTickCount() + clockAhead; }
-
-// What is held back while it is not known whose task it is goes now, as when the service has
-// announced no further task in time.
-void EndDoubts(ScriptedAlerts& host) {
-  constexpr WPARAM kDoubtTimer = 1;
-  SendMessageA(host.Sheet(), WM_TIMER, kDoubtTimer, 0);
-}
-
-// Files of one spyware: each report of them has the same category.
-Spyware PartOfBar(const char* file) { return {.task = 0, .path = CString("C:\\bar\\") + file}; }
-
-// What the service says of the file when the action of that task is done.
-Spyware Answered(Spyware spyware, uint32_t task, uint32_t result) {
-  spyware.task = task;
-  spyware.result = result;
-  return spyware;
-}
-
-// The alert that shows the file, and takes its action to that file.
-HWND WaitForAlertOf(ScriptedAlerts& host, const Spyware& spyware, uint32_t task) {
-  HWND alert = test::WaitForAlert(spyware.category);
-  CHECK(test::TextOf(alert, IDC_ALERT_TYPE) == FileNameOf(spyware.path).ToLower());
-  const size_t before = host.service.Requests().size();
-  host.Delete(alert, task);
-  const std::optional<Spyware> item = host.WaitForRequest(before + 1).spywareItem;
-  CHECK((item && item->path == spyware.path));
-  return alert;
-}
+using test::Answered;
+using test::clockAhead;
+using test::ClockAhead;
+using test::PartOfBar;
 
 }  // namespace
 
