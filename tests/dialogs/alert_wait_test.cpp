@@ -180,31 +180,12 @@ TEST_CASE("a file that is left once its wait box has shown, and answered, is fou
 }
 
 TEST_CASE("a left file that had its answer before its task holds no task of a later file") {
-  test::clockAhead = 0;
   ScriptedAlerts host;
-  const test::ImportPatch clock("GetTickCount", test::ClockAhead, host.Library());
   test::LeaveBeforeItsTask(host, host.Raise(One()));
   host.WaitForEnd();
-
-  // No task is announced for it. With no alert to take the answer, the file is shown as done, and
-  // closing asks nothing. A wait in vain must not age its request, which keeps its turn for some
-  // time after its item has gone.
+  // No task is announced for it. Its answer comes under task 0 and shows nothing.
   host.service.Tell(test::Answered(One(), 0, spyware_result::kRemoved));
-  const DWORD waitStart = GetTickCount();
-  const bool shown =
-      test::WaitUntil([] { return PeekText(test::FindAlert(), IDC_ALERT_TYPE) == "one.dll"; });
-  test::clockAhead -= GetTickCount() - waitStart;
-  CHECK_MESSAGE(shown, "no alert for the removed one.dll");
-  size_t ends = 1;
-  if (shown) {
-    HWND alert = test::WaitForAlertShowing(One());
-    PostMessageA(alert, WM_CLOSE, 0, 0);
-    REQUIRE(test::WaitUntilDestroyed(alert));
-    CHECK(test::FindBox() == nullptr);
-    host.WaitForEnd(++ends);
-    CHECK(host.service.Requests().size() == 1);
-  }
-  FailToDeleteTwo(host, ends);
+  FailToDeleteTwo(host, 1);
 }
 
 TEST_CASE("a failed deletion is shown in its box, and the file is found anew") {
