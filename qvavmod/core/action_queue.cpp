@@ -69,8 +69,8 @@ bool HasReport(const ActionRequest& request) {
 // Whether the task that `later` holds may have been started by `earlier`.
 bool Rivals(const ActionRequest& earlier, const ActionRequest& later) {
   return earlier.taskId == kUnknownTask && !earlier.overtaken && !IsHeld(earlier) &&
-         !IsHeld(later) && later.taskId != kUnknownTask &&
-         !HasReport(later) && earlier.isTargetList == later.isTargetList &&
+         !IsHeld(later) && later.taskId != kUnknownTask && !HasReport(later) &&
+         earlier.isTargetList == later.isTargetList &&
          (!earlier.isTargetList || earlier.pageTaskId == later.pageTaskId);
 }
 
@@ -349,8 +349,8 @@ std::optional<ActionQueue::Match> ActionQueue::MatchTaskReport(ActionRequest& ho
   }
   if (listed != nullptr) return AnswerOfListed(holder, listed, report);
   // The service may give an object another name, as after renaming it.
-  if (holder.items.size() != 1 || holder.givenUp || HasReport(holder) ||
-      IsInDoubt(holder.taskId) || IsNamedElsewhere(holder, report)) {
+  if (holder.items.size() != 1 || holder.givenUp || HasReport(holder) || IsInDoubt(holder.taskId) ||
+      IsNamedElsewhere(holder, report)) {
     return std::nullopt;
   }
   return TakeTaskReport(holder, holder.items.front());

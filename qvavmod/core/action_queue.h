@@ -38,7 +38,8 @@ struct ActionRequest {
   // A report has come under that task. One under the page's own task says nothing about it.
   bool taskConfirmed = false;
   bool givenUp = false;
-  // A later request was carried out, or has gone out after its time, and this one was not announced.
+  // A later request was carried out, or has gone out after its time, and this one was not
+  // announced.
   bool overtaken = false;
   Send held{};  // Not yet sent: it waits for its turn.
 };

@@ -474,7 +474,8 @@ class QVMPropertiesDialog : public CPropertySheet {
   const ActionRequest* AnnounceAction(uint32_t taskId, std::optional<uint32_t> pageTaskId);
 
   ActionQueue actionQueue;
-  HeldHandlers heldHandlers{actionQueue, *this, uiMailbox, [this] { return ready && !shuttingDown; },
+  HeldHandlers heldHandlers{actionQueue, *this, uiMailbox,
+                            [this] { return ready && !shuttingDown; },
                             [this] { SendHeldActions(); }};
 
   // The alert and the restart prompt.
