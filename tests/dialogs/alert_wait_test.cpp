@@ -32,6 +32,8 @@ int ProgressOf(HWND box) {
 void DeleteAfterDoubts(ScriptedAlerts& host, HWND alert, uint32_t task = kTask) {
   const size_t before = host.service.Requests().size();
   test::ChooseAction(alert, IDC_ALERT_ACTION_2);
+  // From here on only the test's ticks count, however long the machine takes meanwhile.
+  test::DeliverTicks(alert, 0);
   test::EndDoubts(host);
   host.WaitForRequest(before + 1);
   host.AnnounceAction(task);
