@@ -32,10 +32,13 @@ int ProgressOf(HWND box) {
 void DeleteAfterDoubts(ScriptedAlerts& host, HWND alert, uint32_t task = kTask) {
   const size_t before = host.service.Requests().size();
   test::ChooseAction(alert, IDC_ALERT_ACTION_2);
-  // From here on only the test's ticks count, however long the machine takes meanwhile.
+  // The tick goes once the request is held, however late the alert's OK reaches it. From then on
+  // only the test's own ticks count.
+  REQUIRE(test::WaitUntil([&] {
+    test::EndDoubts(host);
+    return host.service.Requests().size() > before;
+  }));
   test::DeliverTicks(alert, 0);
-  test::EndDoubts(host);
-  host.WaitForRequest(before + 1);
   host.AnnounceAction(task);
 }
 
