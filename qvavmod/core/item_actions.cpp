@@ -100,9 +100,11 @@ bool QVMPropertiesDialog::SendItemAction(const ActionContext& context,
     alertRouting.NoteRequest(request.items.front().id, first.requestedAction);
   }
   ActionRequest& queued = actionQueue.Add(std::move(request));
+  // Its item waits for it, unless it has left the page.
   const auto send = [this, first = first, targets](ActionRequest& held) {
     const uint32_t pageTaskId = held.pageTaskId;
-    if (!SendQueuedAction(held, first, targets)) RouteItemResult(pageTaskId, nullptr);
+    const bool awaited = GetPageOf(held) != nullptr;
+    if (!SendQueuedAction(held, first, targets) && awaited) RouteItemResult(pageTaskId, nullptr);
   };
   // Every run of the alert shows its item anew, so a request of one must not take the task of a
   // request that an earlier run has let go.

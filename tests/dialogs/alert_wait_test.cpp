@@ -193,6 +193,36 @@ TEST_CASE("a left file that had its answer before its task holds no task of a la
   FailToDeleteTwo(host, 1);
 }
 
+// The later request waits for the service's time, and its item is let go meanwhile.
+TEST_CASE("a held request whose item is let go never goes out") {
+  enum class Road { LeftVirus, LeftSpyware, TimedOut };
+  for (const Road road : {Road::LeftVirus, Road::LeftSpyware, Road::TimedOut}) {
+    CAPTURE(static_cast<int>(road));
+    ScriptedAlerts host;
+    test::LeaveBeforeItsTask(host, host.Raise(One()));
+    host.WaitForEnd();
+    HWND alert =
+        road == Road::LeftSpyware ? host.Raise(Two()) : host.Raise(ScriptedAlerts::Virus("B"));
+    test::ChooseAction(alert, IDC_ALERT_ACTION_2);
+    if (road == Road::TimedOut) {
+      test::DeliverTicks(alert, 31);
+      test::DismissBox(test::WaitForBox("did not finish"));
+      // The service's time ends while the alert still shows the item.
+      test::EndDoubts(host);
+    }
+    test::LeaveAlert(alert);
+    host.WaitForEnd(2);
+
+    // Had it stayed, it would go before the next one.
+    const Infection next = ScriptedAlerts::Virus("C");
+    alert = host.Raise(next);
+    test::ChooseAction(alert, IDC_ALERT_ACTION_2);
+    test::EndDoubts(host);
+    CHECK(host.WaitForRequest(2).ItemPaths() == std::vector{next.path});
+    CHECK(host.service.Count(MSG_CANCEL_SCAN) == 0);
+  }
+}
+
 TEST_CASE("a failed deletion is shown in its box, and the file is found anew") {
   ScriptedAlerts host;
   FailToDeleteTwo(host, 0);
