@@ -131,7 +131,11 @@ bool QVMPropertiesDialog::SendQueuedAction(ActionRequest& request, const Detecte
   const QvmaStatus status = targets                ? SendScanTargets(*targets, page, true, {})
                             : IsSpywareType(first) ? SendSingleScanRequest(&first, page, {})
                                                    : SendScanRequest(first, *page);
-  if (status == QVMA_OK) return true;
+  if (status == QVMA_OK) {
+    // The service has its time from its answer on.
+    request.sentAt = GetTickCount();
+    return true;
+  }
   // The senders have marked the page as waiting for a task that will now neither start nor end.
   page->WithdrawActionRequest(marksBefore);
   actionQueue.Withdraw(request, status == QVMA_E_TIMEOUT || !QVMA_IS_ERROR(status));

@@ -27,7 +27,7 @@ struct Queue {
   const ActionRequest* Announce(uint32_t task) { return queue.Announce(task, std::nullopt, now); }
 
   ItemId Answer(uint32_t task, std::string_view name) {
-    const auto match = queue.MatchReport(task, Named(name));
+    const auto match = queue.MatchReport(task, Named(name), now);
     return match ? match->itemId : kNoItem;
   }
 
@@ -134,7 +134,7 @@ TEST_CASE_FIXTURE(Queue,
   Announce(10);
   SUBCASE("before the answer") {
     CHECK(Answer(10, "c") == other.id);
-    CHECK(queue.MatchReport(10, Unnamed("Spy"))->itemId == unnamed.id);
+    CHECK(queue.MatchReport(10, Unnamed("Spy"), now)->itemId == unnamed.id);
     CHECK(Answer(10, "a.renamed") == a.id);
   }
   SUBCASE("after it") {
@@ -152,7 +152,7 @@ TEST_CASE_FIXTURE(Queue, "in real time, a mere touch of another waiting file ans
   CHECK(Answer(10, "c") == kNoItem);
   DetectedItem deleted = Named("c");
   deleted.result = RESULT_DELETED;
-  CHECK(queue.MatchReport(10, deleted)->itemId == other.id);
+  CHECK(queue.MatchReport(10, deleted, now)->itemId == other.id);
   CHECK(Answer(10, "b.renamed") == b.id);
 }
 
@@ -167,7 +167,7 @@ TEST_CASE_FIXTURE(Queue, "a report without an object name answers the item of it
     task = Announce(10)->taskId;
     REQUIRE(first.actionTaskId == 10);
   }
-  const auto match = queue.MatchReport(task, Unnamed("Second"));
+  const auto match = queue.MatchReport(task, Unnamed("Second"), now);
   REQUIRE(match);
   CHECK(match->itemId == second.id);
   CHECK(first.actionTaskId != 10);

@@ -223,6 +223,47 @@ TEST_CASE("a held request whose item is let go never goes out") {
   }
 }
 
+// Left once the service has had its time to announce the task, as after the wait box has shown.
+TEST_CASE("a left request whose time is over takes no task of the next file") {
+  struct Row {
+    DWORD ahead;
+    bool failure;  // Else only the task's end comes.
+  };
+  for (const Row row : {Row{0, true}, Row{5'000, true}, Row{5'000, false}}) {
+    CAPTURE(row.ahead);
+    CAPTURE(row.failure);
+    test::clockAhead = 0;
+    ScriptedAlerts host;
+    const test::ImportPatch clock("GetTickCount", test::ClockAhead, host.Library());
+    test::LeaveBeforeItsTask(host, host.Raise(One()));
+    host.WaitForEnd();
+    test::clockAhead += row.ahead;
+    host.service.Tell(Two());
+    DeleteAfterDoubts(host, test::WaitForAlertShowing(Two()));
+    if (row.failure) host.service.Tell(ActionStatus{kTask, ERROR_ACCESS_DENIED});
+    host.EndTask();
+    // The end says that no further answer will come.
+    test::DismissBox(test::WaitForBox(row.failure ? "ccess" : "could not be removed"));
+    host.WaitForEnd(2);
+  }
+}
+
+// Long after, what the service says of the file is no answer to the request that was let go.
+TEST_CASE("a file that was left long ago is found anew, whatever the report says") {
+  for (const uint32_t result : {RESULT_NONE, RESULT_NOT_CHANGED, RESULT_DELETED}) {
+    CAPTURE(result);
+    test::clockAhead = 0;
+    ScriptedAlerts host;
+    const test::ImportPatch clock("GetTickCount", test::ClockAhead, host.Library());
+    test::LeaveBeforeItsTask(host, host.Raise(ScriptedAlerts::Virus("A")));
+    host.WaitForEnd();
+    test::clockAhead += 60 * 60'000;
+    host.service.Tell(ScriptedAlerts::Virus("A", 0, result));
+    test::LeaveAlert(test::WaitForAlert("A"));
+    host.WaitForEnd(2);
+  }
+}
+
 TEST_CASE("a failed deletion is shown in its box, and the file is found anew") {
   ScriptedAlerts host;
   FailToDeleteTwo(host, 0);
