@@ -360,8 +360,13 @@ std::optional<ActionQueue::Match> ActionQueue::MatchTaskReport(ActionRequest& ho
   const DetectedItem* listed = FindListed(holder, report);
   if (holder.taskConfirmed) return AnswerOfListed(holder, listed, report);
 
+  // A request that has lost its claim, or that nobody waits for once its own task has come, owns
+  // no other task: a report of its file is news of that file.
   for (ActionRequest& other : requests) {
-    RequestedItem* item = HasReport(other) || IsHeld(other) ? nullptr : FindNamed(other, report);
+    const bool letGo = other.givenUp || other.pageItems == nullptr;
+    const bool mayOwnTask = !HasReport(other) && !IsHeld(other) && !other.overtaken &&
+                            !(letGo && other.taskId != kUnknownTask);
+    RequestedItem* item = mayOwnTask ? FindNamed(other, report) : nullptr;
     if (item == nullptr) continue;
     const uint32_t taskId = holder.taskId;
     SetTask(holder, other.taskId);
