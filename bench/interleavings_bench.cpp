@@ -2,6 +2,7 @@
 
 #include <cstdio>
 
+#include "tests/support/alert_orders.h"
 #include "tests/support/interleavings.h"
 #include "tests/support/ratio.h"
 
@@ -21,4 +22,18 @@ TEST_CASE("interleavings" * doctest::test_suite("long")) {
       counts.requests);
   test::ReportRatio("interleavings: share of the runs that agree with the model", agreed / kSeeds,
                     test::Better::Higher, 1, 1);
+}
+
+TEST_CASE("alert orders" * doctest::test_suite("long")) {
+  constexpr uint32_t kFirstSeed = 1000;
+  constexpr uint32_t kSeeds = 60;
+  constexpr size_t kSteps = 150;
+  test::AlertOrderCounts counts;
+  for (uint32_t seed = kFirstSeed; seed < kFirstSeed + kSeeds; ++seed) {
+    static_cast<void>(test::PlayAlertOrders(seed, kSteps, counts, 90));
+  }
+  std::printf("alert orders: %zu runs, %zu events, %zu alerts, %zu requests, %zu failed\n",
+              counts.runs, counts.steps, counts.alerts, counts.requests, counts.failed);
+  test::ReportRatio("alert orders: share of the runs that keep the promises",
+                    1.0 - static_cast<double>(counts.failed) / kSeeds, test::Better::Higher, 1, 1);
 }
