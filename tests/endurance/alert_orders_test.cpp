@@ -2,6 +2,8 @@
 
 #include <doctest/doctest.h>
 
+#include <string>
+
 // Each case stays well within the time that a case may take, shortening included.
 namespace {
 
@@ -22,4 +24,32 @@ TEST_CASE("the alert keeps its promises in orders of events around its actions (
 
 TEST_CASE("the alert keeps its promises in orders of events around its actions (seeds 7 to 12)") {
   PlaySeeds(7, 6);
+}
+
+// Events as a failing run prints them: kind.object.other.value. The objects are a.exe and b.exe
+// (viruses), one.dll and two.dll (one spyware) and three.dll (another); the kinds are those of
+// model::AlertEvent.
+TEST_CASE("stories around the alert's actions that once broke its promises keep them") {
+  const struct {
+    std::string name;
+    const char* events;
+  } stories[] = {
+      {"a spyware item that is left while its announced task runs is found again, 11 minutes on",
+       "0.2.-1.0 1.-1.-1.4 6.-1.-1.0 13.-1.-1.4 5.-1.-1.0 2.-1.-1.0 3.-1.-1.0 "
+       "7.-1.-1.660000 0.2.-1.0"},
+      {"a spyware item left before its task holds no task of the next spyware's",
+       "0.2.-1.0 1.-1.-1.4 2.-1.-1.0 3.-1.-1.0 0.4.-1.0 1.-1.-1.4 7.-1.-1.3000 6.-1.-1.0 "
+       "8.4.-1.5"},
+      {"a spyware item left before its task holds no task of the next virus's, nor its activity",
+       "0.2.-1.0 1.-1.-1.4 2.-1.-1.0 3.-1.-1.0 0.0.-1.0 1.-1.-1.4 7.-1.-1.3000 6.-1.-1.0 "
+       "13.-1.-1.12 11.0.-1.0 13.-1.-1.12 11.0.-1.0 13.-1.-1.12 8.0.-1.5"},
+      {"a virus that is reported unchanged under another's task is still to be acted on",
+       "0.0.-1.0 0.1.-1.0 1.-1.-1.4 6.-1.-1.0 9.0.1.0 9.0.0.1 4.-1.-1.0 1.-1.-1.4"},
+      {"spyware that is reported failed under another's task is still to be acted on",
+       "0.2.-1.0 0.4.-1.0 1.-1.-1.4 6.-1.-1.0 9.2.4.0 9.2.2.1 4.-1.-1.0 1.-1.-1.4"},
+  };
+  for (const auto& story : stories) {
+    CAPTURE(story.name);
+    CHECK(test::PlayAlertStory(story.events));
+  }
 }
