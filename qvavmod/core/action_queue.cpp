@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <iterator>
+#include <tuple>
 #include <utility>
 
 namespace {
@@ -21,6 +22,19 @@ constexpr DWORD kMemoryMs = 600'000;
 bool IsAbandoned(const ActionRequest& request, DWORD now) {
   return request.givenUp ||
          (request.pageItems == nullptr && now - request.sentAt > kAnnouncementTimeMs);
+}
+
+bool IsHeld(const ActionRequest& request) { return static_cast<bool>(request.held); }
+
+// Nobody waits for its answer, though its task may still come.
+bool IsLetGo(const ActionRequest& request) {
+  return !IsHeld(request) && request.taskId == kUnknownTask && !request.overtaken &&
+         (request.givenUp || request.pageItems == nullptr);
+}
+
+bool SharesAnnouncements(const ActionRequest& one, const ActionRequest& other) {
+  return one.isTargetList == other.isTargetList &&
+         (!one.isTargetList || one.pageTaskId == other.pageTaskId);
 }
 
 void MarkItems(const ActionRequest& request, uint32_t taskId) {
@@ -54,14 +68,21 @@ bool HasReport(const ActionRequest& request) {
 
 // Whether the task that `later` holds may have been started by `earlier`.
 bool Rivals(const ActionRequest& earlier, const ActionRequest& later) {
-  return earlier.taskId == kUnknownTask && !earlier.overtaken && later.taskId != kUnknownTask &&
-         !HasReport(later) && earlier.isTargetList == later.isTargetList &&
+  return earlier.taskId == kUnknownTask && !earlier.overtaken && !IsHeld(earlier) &&
+         !IsHeld(later) && later.taskId != kUnknownTask && !HasReport(later) &&
+         earlier.isTargetList == later.isTargetList &&
          (!earlier.isTargetList || earlier.pageTaskId == later.pageTaskId);
 }
 
 // Real-time scanning reports an object each time that it is touched, also during its action.
 bool IsFoundAgain(const DetectedItem& listed, const DetectedItem& report) {
   return !report.done && !report.restartRequired && (report.result == RESULT_NONE || listed.done);
+}
+
+// What the service says of an object once it has acted on it.
+bool TellsOfAction(const DetectedItem& report) {
+  return report.done || report.statusReported || report.restartRequired ||
+         report.result != RESULT_NONE;
 }
 
 ActionQueue::Match TakeReport(const ActionRequest& request, RequestedItem& item) {
@@ -90,7 +111,7 @@ std::optional<ActionQueue::Match> AnswerOfListed(const ActionRequest& request,
   if (listed == nullptr || (request.pageTaskId == kRealTimeTask && IsFoundAgain(*listed, report))) {
     return std::nullopt;
   }
-  return ActionQueue::Match{&request, listed->id, false};
+  return ActionQueue::Match{&request, listed->id, false, false};
 }
 
 }  // namespace
@@ -102,11 +123,61 @@ bool RequestedItem::IsNamedBy(const DetectedItem& item) const {
 ActionRequest& ActionQueue::Add(ActionRequest request) {
   const DWORD now = request.sentAt;
   requests.remove_if([now](const ActionRequest& old) {
-    return IsAbandoned(old, now) && now - old.sentAt > kMemoryMs;
+    return !IsHeld(old) && IsAbandoned(old, now) && now - old.sentAt > kMemoryMs;
   });
   ActionRequest& added = requests.emplace_back(std::move(request));
   SetTask(added, kUnknownTask);
   return added;
+}
+
+bool ActionQueue::HoldForTurn(ActionRequest& request, ActionRequest::Send send, DWORD now) {
+  if (!WaitsForTurn(request, now)) return false;
+  request.held = std::move(send);
+  return true;
+}
+
+// Once its time is over, a request that was let go loses its claim on the next task.
+bool ActionQueue::WaitsForTurn(const ActionRequest& request, DWORD now) const {
+  for (const ActionRequest& earlier : requests) {
+    if (&earlier == &request) return false;
+    if (!SharesAnnouncements(earlier, request)) continue;
+    if (IsLetGo(earlier) && now - earlier.sentAt <= kTurnTimeMs) return true;
+    if (IsHeld(earlier) && earlier.pageTaskId == request.pageTaskId) return true;
+  }
+  return false;
+}
+
+ActionRequest* ActionQueue::TakeNextTurn(DWORD now) {
+  for (ActionRequest& request : requests) {
+    if (!IsHeld(request) || WaitsForTurn(request, now)) continue;
+    for (ActionRequest& earlier : requests) {
+      if (&earlier == &request) break;
+      if (IsLetGo(earlier) && SharesAnnouncements(earlier, request)) earlier.overtaken = true;
+    }
+    // The service has its time from now on.
+    request.sentAt = now;
+    return &request;
+  }
+  return nullptr;
+}
+
+void ActionQueue::LetTurnsPass() {
+  for (auto held = requests.begin(); held != requests.end(); ++held) {
+    if (!IsHeld(*held)) continue;
+    for (auto earlier = requests.begin(); earlier != held; ++earlier) {
+      if (IsLetGo(*earlier) && SharesAnnouncements(*earlier, *held)) earlier->overtaken = true;
+    }
+  }
+}
+
+bool ActionQueue::HasHeld() const { return std::ranges::any_of(requests, IsHeld); }
+
+void ActionQueue::DropHeld(uint32_t pageTaskId) {
+  requests.remove_if([&](const ActionRequest& request) {
+    if (request.pageTaskId != pageTaskId || !IsHeld(request)) return false;
+    MarkItems(request, 0);
+    return true;
+  });
 }
 
 void ActionQueue::Withdraw(ActionRequest& request, bool mayHaveArrived) {
@@ -140,14 +211,22 @@ void ActionQueue::Supersede(DetectedItemList& pageItems, ItemKind kind) {
 }
 
 void ActionQueue::ForgetPage(const DetectedItemList& pageItems) {
+  requests.remove_if([&](const ActionRequest& request) {
+    return request.pageItems == &pageItems && IsHeld(request);
+  });
   for (ActionRequest& request : requests) {
     if (request.pageItems == &pageItems) request.pageItems = nullptr;
   }
 }
 
 void ActionQueue::ForgetItem(ItemId id) {
+  const auto isOfItem = [id](const ActionRequest& request) {
+    return request.items.size() == 1 && request.items.front().id == id;
+  };
+  requests.remove_if(
+      [&](const ActionRequest& request) { return isOfItem(request) && IsHeld(request); });
   for (ActionRequest& request : requests) {
-    if (request.items.size() == 1 && request.items.front().id == id) request.pageItems = nullptr;
+    if (isOfItem(request)) request.pageItems = nullptr;
   }
 }
 
@@ -164,11 +243,15 @@ const ActionRequest* ActionQueue::Announce(uint32_t taskId, std::optional<uint32
   if (const ActionRequest* known = FindByTask(taskId)) return known;
 
   const auto rank = [&](const ActionRequest& request) {
-    return std::pair(request.isTargetList != pageTaskId.has_value(), IsAbandoned(request, now));
+    return std::tuple(request.isTargetList != pageTaskId.has_value(), request.overtaken,
+                      IsAbandoned(request, now));
   };
   auto best = requests.end();
   for (auto each = requests.begin(); each != requests.end(); ++each) {
-    if (each->taskId != kUnknownTask || (pageTaskId && each->pageTaskId != *pageTaskId)) continue;
+    if (each->taskId != kUnknownTask || IsHeld(*each) ||
+        (pageTaskId && each->pageTaskId != *pageTaskId)) {
+      continue;
+    }
     if (best == requests.end() || rank(*each) < rank(*best)) best = each;
   }
   return best != requests.end() ? GiveTask(best, taskId) : nullptr;
@@ -227,11 +310,21 @@ std::optional<ActionQueue::Match> ActionQueue::MatchReport(uint32_t taskId,
   if (holder != requests.end()) return MatchTaskReport(*holder, report);
 
   // Under the page's own task, only its name makes a report an answer. The alert still shows an
-  // item whose action has timed out, and takes its late answer.
+  // item whose action has timed out, and takes its late answer. That of an item that the alert
+  // has let go goes nowhere, once; after it, the file is found anew.
   for (ActionRequest& request : requests) {
-    if (request.pageTaskId != taskId || (request.givenUp && taskId != kRealTimeTask)) continue;
+    if (request.pageTaskId != taskId || IsHeld(request) ||
+        (request.givenUp && taskId != kRealTimeTask)) {
+      continue;
+    }
     RequestedItem* item = FindNamed(request, report);
-    if (item == nullptr || request.pageItems == nullptr) continue;
+    if (item == nullptr) continue;
+    if (request.pageItems == nullptr) {
+      if (taskId == kRealTimeTask && !HasReport(request) && TellsOfAction(report)) {
+        return TakeReport(request, *item);
+      }
+      continue;
+    }
     const DetectedItem* listed = request.pageItems->Find(item->id);
     if (listed != nullptr && !(taskId == kRealTimeTask && IsFoundAgain(*listed, report))) {
       return TakeReport(request, *item);
@@ -247,7 +340,7 @@ std::optional<ActionQueue::Match> ActionQueue::MatchTaskReport(ActionRequest& ho
   if (holder.taskConfirmed) return AnswerOfListed(holder, listed, report);
 
   for (ActionRequest& other : requests) {
-    RequestedItem* item = HasReport(other) ? nullptr : FindNamed(other, report);
+    RequestedItem* item = HasReport(other) || IsHeld(other) ? nullptr : FindNamed(other, report);
     if (item == nullptr) continue;
     const uint32_t taskId = holder.taskId;
     SetTask(holder, other.taskId);
@@ -256,10 +349,17 @@ std::optional<ActionQueue::Match> ActionQueue::MatchTaskReport(ActionRequest& ho
   }
   if (listed != nullptr) return AnswerOfListed(holder, listed, report);
   // The service may give an object another name, as after renaming it.
-  if (holder.items.size() != 1 || holder.givenUp || HasReport(holder) || IsInDoubt(holder.taskId)) {
+  if (holder.items.size() != 1 || holder.givenUp || HasReport(holder) || IsInDoubt(holder.taskId) ||
+      IsNamedElsewhere(holder, report)) {
     return std::nullopt;
   }
   return TakeTaskReport(holder, holder.items.front());
+}
+
+bool ActionQueue::IsNamedElsewhere(const ActionRequest& holder, const DetectedItem& report) const {
+  return std::ranges::any_of(requests, [&](const ActionRequest& other) {
+    return &other != &holder && Names(other, report);
+  });
 }
 
 std::optional<ActionQueue::Match> ActionQueue::MatchStatus(uint32_t taskId) const {

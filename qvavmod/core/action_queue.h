@@ -1,9 +1,12 @@
 // The item-action requests that are with the service, of all pages and oldest first, from their
 // sending to the end of their task. The service announces a task without saying which request
-// started it, so this is where tasks and answers find their items. It belongs to the UI thread.
+// started it, so this is where tasks and answers find their items. A request of the alert is held
+// while one that nobody waits for any more may still have its task announced, so that the order
+// cannot give that task to the alert's item. It belongs to the UI thread.
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <list>
 #include <optional>
 #include <span>
@@ -23,16 +26,22 @@ struct RequestedItem {
 };
 
 struct ActionRequest {
+  // Sends the request when its turn has come; it may be withdrawn then.
+  using Send = std::function<void(ActionRequest&)>;
+
   uint32_t pageTaskId = kRealTimeTask;
   DetectedItemList* pageItems = nullptr;  // Null once the page has gone.
   std::vector<RequestedItem> items{};
   bool isTargetList = false;
-  DWORD sentAt = 0;
+  DWORD sentAt = 0;  // Or held since.
   uint32_t taskId = kUnknownTask;
   // A report has come under that task. One under the page's own task says nothing about it.
   bool taskConfirmed = false;
   bool givenUp = false;
-  bool overtaken = false;  // A later request was carried out, and this one was not announced.
+  // A later request was carried out, or has gone out after its time, and this one was not
+  // announced.
+  bool overtaken = false;
+  Send held{};  // Not yet sent: it waits for its turn.
 };
 
 // It keeps the `actionTaskId` of the pages' items in step with their requests.
@@ -43,10 +52,25 @@ class ActionQueue {
     const ActionRequest* request;
     ItemId itemId;
     bool superseded;
+    bool requested = true;  // Else a report under its task names another file of the page.
   };
+
+  // So long after a request has gone out its task may still be announced.
+  static constexpr DWORD kTurnTimeMs = 3000;
 
   // Lets go of the requests that were given up or forgotten long ago.
   ActionRequest& Add(ActionRequest request);
+  // True when an earlier request that nobody waits for may still have its task announced, and that
+  // announcement could name this one too: it is then held, to be sent by `send` in its turn.
+  bool HoldForTurn(ActionRequest& request, ActionRequest::Send send, DWORD now);
+  // The first held request whose turn has come, counted as sent now; null without one. Its `held`
+  // is the caller's to take.
+  ActionRequest* TakeNextTurn(DWORD now);
+  // The service has had its time: the tasks that the held requests wait for will not come.
+  void LetTurnsPass();
+  [[nodiscard]] bool HasHeld() const;
+  // Of the page, that have not gone out: they never will.
+  void DropHeld(uint32_t pageTaskId);
   // For a request that did not go out. One that may have arrived all the same counts as given up.
   void Withdraw(ActionRequest& request, bool mayHaveArrived);
   void Remove(const ActionRequest& request);
@@ -56,7 +80,8 @@ class ActionQueue {
   void GiveUp(uint32_t pageTaskId, std::span<const ItemId> goingOn = {});
   // The page starts another phase for its items of this kind.
   void Supersede(DetectedItemList& pageItems, ItemKind kind);
-  // The page is going. Its requests keep their turn, since their tasks are still to come.
+  // The page is going. Its requests that are out keep their turn, since their tasks are still to
+  // come; the held ones never go out.
   void ForgetPage(const DetectedItemList& pageItems);
   // The same for one item that is leaving its page.
   void ForgetItem(ItemId id);
@@ -81,7 +106,8 @@ class ActionQueue {
 
   // Nothing when the report is no answer. One that names the item of another request shows that
   // its task was given to the wrong one, which is put right. One under a request's task that names
-  // another item of its page is that item's, and no renamed copy of the requested object.
+  // another item of its page is that item's; neither it nor one that names another request's item
+  // is a renamed copy of the requested object.
   std::optional<Match> MatchReport(uint32_t taskId, const DetectedItem& report);
   // A status names no object: it is about the item whose turn it is.
   [[nodiscard]] std::optional<Match> MatchStatus(uint32_t taskId) const;
@@ -90,6 +116,9 @@ class ActionQueue {
   using Position = std::list<ActionRequest>::iterator;
 
   const ActionRequest* GiveTask(Position taker, uint32_t taskId);
+  [[nodiscard]] bool WaitsForTurn(const ActionRequest& request, DWORD now) const;
+  [[nodiscard]] bool IsNamedElsewhere(const ActionRequest& holder,
+                                      const DetectedItem& report) const;
   std::optional<Match> MatchTaskReport(ActionRequest& holder, const DetectedItem& report);
 
   std::list<ActionRequest> requests;

@@ -12,12 +12,7 @@ AlertRouting::AlertRouting(ActionQueue& actions,
     : actions(actions), task0Page(task0Page) {}
 
 const DetectedItem* AlertRouting::FindNextItem() {
-  if (!task0Page) return nullptr;
-  std::erase_if(itemsLeftWaiting, [this](ItemId id) { return FindItem(id) == nullptr; });
-  for (const DetectedItem& item : task0Page->GetItems()) {
-    if (std::ranges::find(itemsLeftWaiting, item.id) == itemsLeftWaiting.end()) return &item;
-  }
-  return nullptr;
+  return task0Page ? task0Page->GetItems().GetHead() : nullptr;
 }
 
 // One step, so that a detection either is seen here or finds that it must raise a new alert.
@@ -33,8 +28,7 @@ std::optional<DetectedItem> AlertRouting::EndRun(ItemId shown, int result, bool 
     const DetectedItem* next = FindNextItem();
     if (!failed && mayGoOn && next != nullptr) return *next;
 
-    // The end of the task of an item that waits is still to tell it that no answer will come.
-    task0Page->OnAlertEnded(/*actionTaskOver=*/!HasItemsWaiting());
+    task0Page->OnAlertEnded(/*actionTaskOver=*/true);
   }
   DeleteDialog();
   return std::nullopt;
@@ -42,17 +36,6 @@ std::optional<DetectedItem> AlertRouting::EndRun(ItemId shown, int result, bool 
 
 void AlertRouting::MarkItemDone(ItemId id) {
   if (DetectedItem* item = FindItem(id)) item->done = true;
-}
-
-void AlertRouting::LeaveItemWaiting(ItemId id) {
-  DetectedItem* item = FindItem(id);
-  // An answer that came first has been recorded already.
-  if (item == nullptr || item->done) return;
-  if (actions.IsAwaited(id)) {
-    itemsLeftWaiting.push_back(id);
-  } else {
-    item->done = true;
-  }
 }
 
 void AlertRouting::NoteRequest(ItemId id, uint32_t action) {
@@ -67,9 +50,6 @@ void AlertRouting::NoteRequest(ItemId id, uint32_t action) {
 
 void AlertRouting::RouteResult(const DetectedItem* answer) {
   if (answer == nullptr) {
-    SettleItemsLeftWaiting();
-    // The tasks of the items that still wait have yet to end.
-    if (task0Page && HasItemsWaiting()) task0Page->SetActionTaskRunning(true);
     if (alertDialog) alertDialog->OnActionResult(requestItem, nullptr);
     return;
   }
@@ -87,18 +67,4 @@ QvmaStatus AlertRouting::RouteActivity(uint32_t taskId) {
 
 DetectedItem* AlertRouting::FindItem(ItemId id) const {
   return task0Page ? task0Page->GetItems().Find(id) : nullptr;
-}
-
-bool AlertRouting::HasItemsWaiting() const {
-  return std::ranges::any_of(itemsLeftWaiting, [this](ItemId id) {
-    const DetectedItem* item = FindItem(id);
-    return item != nullptr && !item->done;
-  });
-}
-
-void AlertRouting::SettleItemsLeftWaiting() {
-  for (const ItemId id : itemsLeftWaiting) {
-    DetectedItem* item = FindItem(id);
-    if (item != nullptr && !actions.IsAwaited(id)) item->done = true;
-  }
 }

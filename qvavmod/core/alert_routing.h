@@ -31,16 +31,14 @@ class AlertRouting {
   // Gives the item of the next run, or nothing when the alert is to end: it has then told the
   // task-0 page and let go of the dialog. `mayGoOn` is false once shut-down has begun.
   std::optional<DetectedItem> EndRun(ItemId shown, int result, bool mayGoOn);
+  // Also when its action is still out: what the service says of it then shows nothing, and the
+  // next report of its file is a new detection.
   void MarkItemDone(ItemId id);
-  // The alert goes on without the item, whose action is still out and cannot be called off. The
-  // answer is recorded when it comes, and no run shows the item again.
-  void LeaveItemWaiting(ItemId id);
-  // The alert's virus action is called off. The actions of the items left waiting go on, and
-  // their tasks are still to come in their turn.
-  void CallOffAction() { actions.GiveUp(kRealTimeTask, itemsLeftWaiting); }
-  // A request has gone, with the end of its task or long after it was given up. Those left waiting
-  // that are no longer awaited will get no answer, also when the page waits for a later request.
-  void SettleItemsLeftWaiting();
+  // The alert's virus action is called off. A request that is still held does not go out.
+  void CallOffAction() {
+    actions.DropHeld(kRealTimeTask);
+    actions.GiveUp(kRealTimeTask);
+  }
 
   // A request for the item goes out with that action; the answers that name no item are its.
   void NoteRequest(ItemId id, uint32_t action);
@@ -51,11 +49,9 @@ class AlertRouting {
 
  private:
   [[nodiscard]] DetectedItem* FindItem(ItemId id) const;
-  [[nodiscard]] bool HasItemsWaiting() const;
 
   ActionQueue& actions;
   const std::shared_ptr<CQAVStatisticsODSPage>& task0Page;
   std::shared_ptr<CQAVMalwareAlertDialog> alertDialog;
   ItemId requestItem = kNoItem;
-  std::vector<ItemId> itemsLeftWaiting;
 };

@@ -71,10 +71,6 @@ void QVMPropertiesDialog::MarkAlertItemDone(ItemId id) {
   uiMailbox.Call([&] { alertRouting.MarkItemDone(id); });
 }
 
-void QVMPropertiesDialog::LeaveAlertItemWaiting(ItemId id) {
-  uiMailbox.Call([&] { alertRouting.LeaveItemWaiting(id); });
-}
-
 void QVMPropertiesDialog::CloseAlertWaitBox() {
   uiMailbox.Post([this] {
     if (CQAVMalwareAlertDialog* alert = GetAlertDialog()) alert->RequestWaitBoxClose();

@@ -105,6 +105,11 @@ bool QVMPropertiesDialog::RouteAnswer(uint32_t taskId, DetectedItem& report) {
   // The report has shown whose task this is. What was held back came before it.
   heldHandlers.RunAll();
   if (page == nullptr) return true;
+  // That nothing was done to a file that the user has not acted on leaves it to the user.
+  if (!match->requested && page->GetTaskId() == kRealTimeTask &&
+      !actionQueue.IsAwaited(match->itemId) && TellsOfNoChange(report)) {
+    return true;
+  }
   if (!match->superseded || !TellsOfNoChange(report)) {
     RouteItemResult(page->GetTaskId(), &report);
   } else if (DetectedItem* item = page->GetItems().Find(match->itemId)) {

@@ -11,8 +11,12 @@ constexpr UINT kDoubtTimeMs = 3000;
 }  // namespace
 
 HeldHandlers::HeldHandlers(ActionQueue& actions, const Window& timerWindow, Mailbox& uiMailbox,
-                           std::function<bool()> mayRun)
-    : actions(actions), timerWindow(timerWindow), uiMailbox(uiMailbox), mayRun(std::move(mayRun)) {}
+                           std::function<bool()> mayRun, std::function<void()> sendHeld)
+    : actions(actions),
+      timerWindow(timerWindow),
+      uiMailbox(uiMailbox),
+      mayRun(std::move(mayRun)),
+      sendHeld(std::move(sendHeld)) {}
 
 bool HeldHandlers::HoldWhileInDoubt(uint32_t taskId, Mailbox::Task handler) {
   if (!actions.IsInDoubt(taskId)) return false;
@@ -21,9 +25,13 @@ bool HeldHandlers::HoldWhileInDoubt(uint32_t taskId, Mailbox::Task handler) {
   return true;
 }
 
+bool HeldHandlers::WaitForTurns() {
+  return SetTimer(timerWindow.GetSafeHwnd(), kDoubtTimer, kDoubtTimeMs, nullptr) != 0;
+}
+
 void HeldHandlers::RunAll() {
   if (held.empty()) return;
-  KillTimer(timerWindow.GetSafeHwnd(), kDoubtTimer);
+  if (!actions.HasHeld()) KillTimer(timerWindow.GetSafeHwnd(), kDoubtTimer);
   for (const Mailbox::Task& handler : std::exchange(held, {})) {
     if (mayRun()) handler();
   }
@@ -35,6 +43,9 @@ bool HeldHandlers::OnTimer(UINT_PTR timerId) {
   uiMailbox.Post([this] {
     if (!held.empty()) actions.EndDoubts();
     RunAll();
+    actions.LetTurnsPass();
+    sendHeld();
+    if (held.empty() && !actions.HasHeld()) KillTimer(timerWindow.GetSafeHwnd(), kDoubtTimer);
   });
   return true;
 }

@@ -85,14 +85,14 @@ bool QVMPropertiesDialog::SendItemAction(const ActionContext& context,
                                          CQAVStatisticsODSPage& page) {
   const DetectedItem& first = *context.itemList->GetHead();
   const bool byPath = GoesByPath(first, context.taskId);
-  const std::optional<ScanTargetBuffer> targets =
-      byPath ? SelectedTargetsBuffer(context) : std::nullopt;
+  std::optional<ScanTargetBuffer> targets = byPath ? SelectedTargetsBuffer(context) : std::nullopt;
   if (byPath && !targets) return false;
 
+  const DWORD now = GetTickCount();
   ActionRequest request{.pageTaskId = page.GetTaskId(),
                         .pageItems = &page.GetItems(),
                         .isTargetList = byPath,
-                        .sentAt = GetTickCount()};
+                        .sentAt = now};
   for (const DetectedItem* item : byPath ? SelectTargets(*context.itemList) : std::vector{&first}) {
     request.items.push_back(DescribeRequested(*item, page.GetItems()));
   }
@@ -100,20 +100,49 @@ bool QVMPropertiesDialog::SendItemAction(const ActionContext& context,
     alertRouting.NoteRequest(request.items.front().id, first.requestedAction);
   }
   ActionRequest& queued = actionQueue.Add(std::move(request));
-  // The queue has let go of the requests of which nothing more is expected, and an item that the
-  // alert left waiting for one of them will get no answer.
-  alertRouting.SettleItemsLeftWaiting();
-  const CQAVStatisticsODSPage::ActionMarks marksBefore = page.GetActionMarks();
-  currentPage = &page;
+  const auto send = [this, first = first, targets](ActionRequest& held) {
+    const uint32_t pageTaskId = held.pageTaskId;
+    if (!SendQueuedAction(held, first, targets)) RouteItemResult(pageTaskId, nullptr);
+  };
+  // Every run of the alert shows its item anew, so a request of one must not take the task of a
+  // request that an earlier run has let go.
+  if (page.GetTaskId() != kRealTimeTask || !actionQueue.HoldForTurn(queued, send, now)) {
+    return SendQueuedAction(queued, first, targets);
+  }
+  if (!heldHandlers.WaitForTurns()) {
+    // Without the timer only an announcement would let it go.
+    actionQueue.LetTurnsPass();
+    SendHeldActions();
+  }
+  return true;
+}
 
-  const QvmaStatus status = targets                ? SendScanTargets(*targets, &page, true, {})
-                            : IsSpywareType(first) ? SendSingleScanRequest(&first, &page, {})
-                                                   : SendScanRequest(first, page);
+bool QVMPropertiesDialog::SendQueuedAction(ActionRequest& request, const DetectedItem& first,
+                                           const std::optional<ScanTargetBuffer>& targets) {
+  CQAVStatisticsODSPage* page = GetPageOf(request);
+  if (page == nullptr) {
+    actionQueue.Remove(request);
+    return false;
+  }
+  const CQAVStatisticsODSPage::ActionMarks marksBefore = page->GetActionMarks();
+  currentPage = page;
+  const QvmaStatus status = targets                ? SendScanTargets(*targets, page, true, {})
+                            : IsSpywareType(first) ? SendSingleScanRequest(&first, page, {})
+                                                   : SendScanRequest(first, *page);
   if (status == QVMA_OK) return true;
   // The senders have marked the page as waiting for a task that will now neither start nor end.
-  page.WithdrawActionRequest(marksBefore);
-  actionQueue.Withdraw(queued, status == QVMA_E_TIMEOUT || !QVMA_IS_ERROR(status));
+  page->WithdrawActionRequest(marksBefore);
+  actionQueue.Withdraw(request, status == QVMA_E_TIMEOUT || !QVMA_IS_ERROR(status));
   return false;
+}
+
+void QVMPropertiesDialog::SendHeldActions() {
+  if (!ready || shuttingDown) return;
+  while (ActionRequest* due = actionQueue.TakeNextTurn(GetTickCount())) {
+    // Taken out first, since it may remove the request.
+    const ActionRequest::Send send = std::exchange(due->held, nullptr);
+    send(*due);
+  }
 }
 
 std::optional<ScanTargetBuffer> QVMPropertiesDialog::SelectedTargetsBuffer(
@@ -136,6 +165,8 @@ const ActionRequest* QVMPropertiesDialog::AnnounceAction(uint32_t taskId,
                                                          std::optional<uint32_t> pageTaskId) {
   actionQueue.Announce(taskId, pageTaskId, GetTickCount());
   heldHandlers.RunAll();
+  // Once this task's page has heard of it.
+  if (actionQueue.HasHeld()) uiMailbox.Post([this] { SendHeldActions(); });
   return actionQueue.FindByTask(taskId);
 }
 

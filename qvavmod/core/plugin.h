@@ -261,9 +261,6 @@ class QVMPropertiesDialog : public CPropertySheet {
   // The same, for their own threads. Only the first two wait for the UI thread.
 
   void MarkAlertItemDone(ItemId id);
-  // The alert goes on without the item, whose action is still out and cannot be called off. The
-  // answer is recorded when it comes, and no run shows the item again.
-  void LeaveAlertItemWaiting(ItemId id);
   void CloseAlertWaitBox();
   [[nodiscard]] bool IsRestartPromptShowing() const { return restartPromptCount > 0; }
 
@@ -461,7 +458,14 @@ class QVMPropertiesDialog : public CPropertySheet {
 
   // Item actions.
 
+  // True also when the request is held for its turn.
   bool SendItemAction(const ActionContext& context, CQAVStatisticsODSPage& page);
+  // False when the request has not gone out, and is withdrawn.
+  bool SendQueuedAction(ActionRequest& request, const DetectedItem& first,
+                        const std::optional<ScanTargetBuffer>& targets);
+  // The held requests whose turn has come go out. One that cannot tells the alert that no answer
+  // will come.
+  void SendHeldActions();
   // Nothing when no item of the context needs an action.
   [[nodiscard]] static std::optional<ScanTargetBuffer> SelectedTargetsBuffer(
       const ActionContext& context);
@@ -471,7 +475,8 @@ class QVMPropertiesDialog : public CPropertySheet {
 
   ActionQueue actionQueue;
   HeldHandlers heldHandlers{actionQueue, *this, uiMailbox,
-                            [this] { return ready && !shuttingDown; }};
+                            [this] { return ready && !shuttingDown; },
+                            [this] { SendHeldActions(); }};
 
   // The alert and the restart prompt.
 

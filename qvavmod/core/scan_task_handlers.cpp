@@ -78,8 +78,6 @@ void QVMPropertiesDialog::EndActionTask(CQAVStatisticsODSPage* page, uint32_t ta
   if (const ActionRequest* request = actionQueue.FindByTask(taskId)) {
     endsWait = actionQueue.IsLatest(*request);
     actionQueue.Remove(*request);
-    // An item that the alert left waiting has had its answer by now, or will get none.
-    alertRouting.SettleItemsLeftWaiting();
   } else if (page != nullptr && page->GetTaskId() == taskId) {
     endsWait = true;
     actionQueue.GiveUp(taskId);

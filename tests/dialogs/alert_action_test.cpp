@@ -286,12 +286,13 @@ TEST_CASE("what comes late for an earlier item leaves the run of the next alone"
   test::LeaveAlert(alert);
   alert = test::WaitForAlert("B");
   test::ChooseAction(alert, IDC_ALERT_ACTION_1);
-  host.WaitForRequest(2);
 
+  // The task of the item that was left comes in its time, and lets the next request go.
   host.AnnounceAction(kTask);
   host.service.Tell(ActionStatus{kTask, kCodeRestartNeeded});
   host.service.Tell(Virus("A", kTask, RESULT_DELETED));
   host.EndTask();
+  host.WaitForRequest(2);
   host.AnnounceAction(kTask + 1);
   host.service.Tell(Virus("B", kTask + 1, RESULT_DISINFECTED));
   HWND box = test::WaitForBox("has been disinfected");

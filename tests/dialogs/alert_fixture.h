@@ -1,6 +1,10 @@
 // The real DLL with a service that says only what the test tells it to.
 #pragma once
 
+#include <atomic>
+#include <optional>
+
+#include "framework/path.h"
 #include "tests/support/alerts.h"
 #include "tests/support/module_host.h"
 #include "tests/support/wait.h"
@@ -50,5 +54,59 @@ class ScriptedAlerts : public ModuleHost {
     CHECK(standin::TaskOf(WaitForMessage(service, standin::MSG_SCAN_RESULTS_CLOSED, nth)) == 0);
   }
 };
+
+inline void LeaveWhileWaiting(ScriptedAlerts& host, HWND alert) {
+  host.Delete(alert);
+  LeaveAlert(alert);
+}
+
+// The same, before the service has announced the task of that request.
+inline void LeaveBeforeItsTask(ScriptedAlerts& host, HWND alert) {
+  const size_t before = host.service.Requests().size();
+  ChooseAction(alert, IDC_ALERT_ACTION_2);
+  host.WaitForRequest(before + 1);
+  LeaveAlert(alert);
+}
+
+// The module's clock, which the test puts forward while the module waits for nothing.
+inline std::atomic<DWORD> clockAhead = 0;
+
+inline DWORD WINAPI ClockAhead() { return GetTickCount() + clockAhead; }
+
+// What is held back while it is not known whose task it is goes now, as when the service has
+// announced no further task in time.
+inline void EndDoubts(ScriptedAlerts& host) {
+  constexpr WPARAM kDoubtTimer = 1;
+  SendMessageA(host.Sheet(), WM_TIMER, kDoubtTimer, 0);
+}
+
+// Files of one spyware: each report of them has the same category.
+inline standin::Spyware PartOfBar(const char* file) {
+  return {.task = 0, .path = CString("C:\\bar\\") + file};
+}
+
+// What the service says of the file when the action of that task is done.
+inline standin::Spyware Answered(standin::Spyware spyware, uint32_t task, uint32_t result) {
+  spyware.task = task;
+  spyware.result = result;
+  return spyware;
+}
+
+// The alert that shows the file.
+inline HWND WaitForAlertShowing(const standin::Spyware& spyware) {
+  HWND alert = WaitForAlert(spyware.category);
+  CHECK(TextOf(alert, IDC_ALERT_TYPE) == FileNameOf(spyware.path).ToLower());
+  return alert;
+}
+
+// The same, once it has taken its action to that file.
+inline HWND WaitForAlertOf(ScriptedAlerts& host, const standin::Spyware& spyware, uint32_t task) {
+  HWND alert = WaitForAlertShowing(spyware);
+  const size_t before = host.service.Requests().size();
+  host.Delete(alert, task);
+  const std::optional<standin::Spyware> item = host.WaitForRequest(before + 1).spywareItem;
+  CHECK((item && item->path == spyware.path));
+  return alert;
+}
 
 }  // namespace test

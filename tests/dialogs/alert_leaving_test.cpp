@@ -1,11 +1,8 @@
 // Leaving an item alone while its action is still with the service.
 
-#include <atomic>
 #include <functional>
-#include <optional>
 #include <string>
 
-#include "framework/path.h"
 #include "tests/dialogs/alert_fixture.h"
 #include "tests/support/import_patch.h"
 
@@ -16,51 +13,10 @@ using test::ScriptedAlerts;
 
 constexpr uint32_t kTask = ScriptedAlerts::kTask;
 
-void LeaveWhileWaiting(ScriptedAlerts& host, HWND alert) {
-  host.Delete(alert);
-  test::LeaveAlert(alert);
-}
-
-// The same, before the service has announced the task of that request.
-void LeaveBeforeItsTask(ScriptedAlerts& host, HWND alert) {
-  const size_t before = host.service.Requests().size();
-  test::ChooseAction(alert, IDC_ALERT_ACTION_2);
-  host.WaitForRequest(before + 1);
-  test::LeaveAlert(alert);
-}
-
-// The module's clock, which the test puts forward while the module waits for nothing.
-std::atomic<DWORD> clockAhead = 0;
-
-DWORD WINAPI ClockAhead() { return GetTickCount() + clockAhead; }
-
-// What is held back while it is not known whose task it is goes now, as when the service has
-// announced no further task in time.
-void EndDoubts(ScriptedAlerts& host) {
-  constexpr WPARAM kDoubtTimer = 1;
-  SendMessageA(host.Sheet(), WM_TIMER, kDoubtTimer, 0);
-}
-
-// Files of one spyware: each report of them has the same category.
-Spyware PartOfBar(const char* file) { return {.task = 0, .path = CString("C:\\bar\\") + file}; }
-
-// What the service says of the file when the action of that task is done.
-Spyware Answered(Spyware spyware, uint32_t task, uint32_t result) {
-  spyware.task = task;
-  spyware.result = result;
-  return spyware;
-}
-
-// The alert that shows the file, and takes its action to that file.
-HWND WaitForAlertOf(ScriptedAlerts& host, const Spyware& spyware, uint32_t task) {
-  HWND alert = test::WaitForAlert(spyware.category);
-  CHECK(test::TextOf(alert, IDC_ALERT_TYPE) == FileNameOf(spyware.path).ToLower());
-  const size_t before = host.service.Requests().size();
-  host.Delete(alert, task);
-  const std::optional<Spyware> item = host.WaitForRequest(before + 1).spywareItem;
-  CHECK((item && item->path == spyware.path));
-  return alert;
-}
+using test::Answered;
+using test::clockAhead;
+using test::ClockAhead;
+using test::PartOfBar;
 
 }  // namespace
 
@@ -78,7 +34,7 @@ TEST_CASE("a virus action is called off when its item is left alone") {
   CHECK(test::FindBox() == nullptr);
 }
 
-TEST_CASE("a spyware item that is left while its action is out waits for the answer") {
+TEST_CASE("a spyware item that is left while its action is out takes its answer unseen") {
   struct Answer {
     std::string name;
     std::function<void(ScriptedAlerts&)> tell;
@@ -101,23 +57,24 @@ TEST_CASE("a spyware item that is left while its action is out waits for the ans
     host.WaitForEnd();
     CHECK(host.service.Count(MSG_CANCEL_SCAN) == 0);
 
-    // The service touches the file as it works on it, which is no new detection; another file is,
-    // and the end of its action does not end the wait.
-    host.service.Tell(Spyware{.task = 0});
+    // The item is done: the file is a new detection when the service touches it, and so is
+    // another file, and the end of that one's action is not the left one's.
+    test::LeaveAlert(host.Raise(Spyware{}));
+    host.WaitForEnd(2);
     host.Delete(host.Raise(ScriptedAlerts::Virus("B")), kTask + 1);
     host.service.Tell(ScriptedAlerts::Virus("B", kTask + 1, RESULT_DELETED));
     test::DismissBox(test::WaitForBox("has been deleted"));
     host.EndTask(kTask + 1);
-    host.WaitForEnd(2);
+    host.WaitForEnd(3);
     CHECK(test::FindAlert() == nullptr);
 
-    // Once answered, before its task has ended, the item waits no longer, and shows nothing.
+    // Its answer, before its task has ended, shows nothing.
     answer.tell(host);
     HWND again = host.Raise(Spyware{});
     CHECK(test::FindBox() == nullptr);
     host.EndTask();
     test::LeaveAlert(again);
-    host.WaitForEnd(3);
+    host.WaitForEnd(4);
     CHECK(host.service.Count(MSG_CANCEL_SCAN) == 0);
   }
 }
@@ -234,20 +191,25 @@ TEST_CASE("calling a virus action off leaves the task of a spyware item that was
   ScriptedAlerts host;
   LeaveBeforeItsTask(host, host.Raise(Spyware{}));
   host.WaitForEnd();
-  LeaveBeforeItsTask(host, host.Raise(ScriptedAlerts::Virus("B")));
-  host.WaitForEnd(2);
-  CHECK(host.service.Count(MSG_CANCEL_SCAN) == 1);
-  HWND alert = host.Raise(ScriptedAlerts::Virus("C"));
-  test::ChooseAction(alert, IDC_ALERT_ACTION_2);
-  host.WaitForRequest(3);
+  HWND virus = host.Raise(ScriptedAlerts::Virus("B"));
+  test::ChooseAction(virus, IDC_ALERT_ACTION_2);
 
-  // The spyware's action goes on, so its task is the first to come, with its failure. However long
-  // the next one takes, that failure is not the virus's; the spyware waits no longer, and its file
-  // is a new detection when it is found again.
+  // The spyware's action goes on, so its task is the first to come, with its failure, and the
+  // virus's request goes once it has come. That failure is not the virus's.
   host.AnnounceAction(kTask);
   host.service.Tell(ActionStatus{kTask, ERROR_ACCESS_DENIED});
   host.EndTask();
+  host.WaitForRequest(2);
+  test::LeaveAlert(virus);
+  host.WaitForEnd(2);
+  CHECK(host.service.Count(MSG_CANCEL_SCAN) == 1);
+
+  // However long the called-off virus's task takes, the next one is not taken for it; the spyware's
+  // file is a new detection when it is found again.
+  HWND alert = host.Raise(ScriptedAlerts::Virus("C"));
+  test::ChooseAction(alert, IDC_ALERT_ACTION_2);
   EndDoubts(host);
+  host.WaitForRequest(3);
   host.service.Tell(Spyware{.task = 0});
   host.AnnounceAction(kTask + 1);
   host.service.Tell(ScriptedAlerts::Virus("C", kTask + 1, RESULT_DELETED));
