@@ -20,11 +20,14 @@ constexpr uint32_t kTicksToTimeOut = 31;
 constexpr uint32_t kTicksAfterActivity = 4;
 constexpr UINT_PTR kSheetDoubtTimer = 1;
 constexpr UINT_PTR kAlertWaitTimer = 1;
+constexpr uint32_t kMemoryMs = 600'000;
 
-std::atomic<DWORD> clockAhead = 0;
+// The module's clock stands still but for the silences that the model lets pass, so that how long
+// the test takes changes nothing.
+std::atomic<DWORD> moduleClock = 0;
 std::atomic<HWND> sheetWindow = nullptr;
 
-DWORD WINAPI ClockAhead() { return GetTickCount() + clockAhead; }
+DWORD WINAPI ModuleClock() { return moduleClock; }
 
 // Time passes only when the model says so: the sheet's doubt timer and the alert's wait timer
 // tick only when the test sends their ticks.
@@ -80,9 +83,9 @@ DWORD PatienceMs = kPatienceMs;
 
 AlertOrders::AlertOrders(World& world) : world(world) {
   world.objects = MakeObjects();
-  clockAhead = 0;
+  moduleClock = GetTickCount();
   sheetWindow = world.host.Sheet();
-  clock.emplace("GetTickCount", ClockAhead, world.host.Library());
+  clock.emplace("GetTickCount", ModuleClock, world.host.Library());
   timers.emplace("SetTimer", TimerOnCall, world.host.Library());
 }
 
@@ -143,7 +146,9 @@ std::optional<AlertOrders::Position> AlertOrders::OpenRequestOf(int object) cons
   for (auto each = all.end(); each != all.begin();) {
     --each;
     if (each->object != &ObjectAt(object)) continue;
-    if (each->arrived && !each->held && !each->answered && !each->ended) return each;
+    // After long silence the next request lets go of one that nobody waits for.
+    const bool out = each->live || !each->forgotten;
+    if (each->arrived && !each->held && !each->answered && !each->ended && out) return each;
     return std::nullopt;
   }
   return std::nullopt;
@@ -211,7 +216,7 @@ std::vector<WeighedEvent> AlertOrders::Possible() const {
 
   if (NextToAnnounce()) add(8, {Kind::Announce});
   const bool inDoubt = std::ranges::any_of(
-      requests, [](const Request& each) { return each.task == 0 && !each.lost && each.live; });
+      requests, [](const Request& each) { return each.task == 0 && !each.lost; });
   add(inDoubt ? 3 : 1, {Kind::Silence, -1, -1, 3'000});
   add(1, {Kind::Silence, -1, -1, 11 * 60'000});
 
@@ -254,7 +259,7 @@ bool AlertOrders::Applies(const AlertEvent& event) const {
 
 void AlertOrders::Apply(const AlertEvent& event) {
   switch (event.kind) {
-    case Kind::Detect: Detect(ObjectAt(event.object), false); break;
+    case Kind::Detect: Detect(ObjectAt(event.object), false, true); break;
     case Kind::Choose: Choose(event.value); break;
     case Kind::Close: Close(); break;
     case Kind::Yes: AnswerBox(true); break;
@@ -277,9 +282,9 @@ void AlertOrders::Apply(const AlertEvent& event) {
 
 // The real-time scanner.
 
-void AlertOrders::Detect(const Object& object, bool dealtWith) {
+void AlertOrders::Detect(const Object& object, bool dealtWith, bool tell) {
   lastDetected = &object;
-  if (!dealtWith) {
+  if (tell) {
     world.Note(Format("real time: finds %s", object.path));
     Tell(object.Report(kRealTimeTask, MSG_INFECTION_FOUND));
   }
@@ -377,7 +382,12 @@ void AlertOrders::CallOff(Request& called) {
 }
 
 void AlertOrders::EndRun() {
-  if (request) (*request)->live = false;
+  if (request) {
+    (*request)->live = false;
+    // A request that was held never goes out for an item that has been let go.
+    (*request)->dropped = (*request)->held;
+    (*request)->held = false;
+  }
   request.reset();
   queue.pop_front();
   ++runs;
@@ -446,7 +456,8 @@ void AlertOrders::Silence(uint32_t ms) {
   FireDoubtTimer(ms);
 }
 
-// Requests that have no task by then have lost their claim; the one that was held goes out.
+// The service announces a task within 3 s of its request, or never. The request that was held
+// goes out.
 void AlertOrders::FireDoubtTimer(uint32_t ms) {
   for (Request& each : requests) {
     if (each.held) {
@@ -455,7 +466,11 @@ void AlertOrders::FireDoubtTimer(uint32_t ms) {
       each.lost = true;
     }
   }
-  clockAhead += ms;
+  if (ms >= kMemoryMs) {
+    for (Request& each : requests) each.forgotten = true;
+  }
+  // Just past the bound that the module names.
+  moduleClock += ms + 1;
   SendMessageA(world.host.Sheet(), WM_TIMER, kSheetDoubtTimer, 0);
   world.Settle();
 }
@@ -492,10 +507,15 @@ void AlertOrders::Report(Request& holder, const Object& named, bool dealtWith) {
   if (own) {
     holder.answered = true;
     if (live) TakeAnswer(dealtWith);
-  } else if (dealtWith) {
+  } else {
     const auto listed = std::find_if(queue.begin() + 1, queue.end(),
                                      [&](const Item& item) { return item.object == &named; });
-    listed->done = true;
+    if (listed->done) {
+      // Of a file that was dealt with, it is news.
+      Detect(named, dealtWith, false);
+    } else {
+      listed->done |= dealtWith;
+    }
   }
 }
 
@@ -504,12 +524,9 @@ void AlertOrders::LateAnswer(Request& holder) {
   const bool live = request && &**request == &holder;
   Tell(ReportOf(*holder.object, holder.action, true, kRealTimeTask));
   holder.answered = true;
-  if (live) {
-    TakeAnswer(true);
-  } else {
-    // Its item has gone, so this is news of the file.
-    Detect(*holder.object, true);
-  }
+  // The first report of what was done to a file that the alert has let go is its late answer,
+  // which shows nothing.
+  if (live) TakeAnswer(true);
 }
 
 void AlertOrders::Activity(Request& holder) {
@@ -583,6 +600,12 @@ void AlertOrders::ReadServiceLog() {
     });
     if (chosen == requests.end()) {
       surprise = "P5: a request that nobody has chosen goes out";
+    } else if (chosen->dropped) {
+      surprise = Format("P5: the request for %s goes out after its item was let go",
+                        chosen->object->path);
+    } else if (chosen->held) {
+      surprise = Format("P3: the request for %s goes out while an earlier one may have its task",
+                        chosen->object->path);
     } else {
       chosen->arrived = true;
     }

@@ -87,6 +87,8 @@ class AlertOrders {
     bool answered = false;  // Its item has had its answer.
     bool ended = false;
     bool cancelled = false;
+    bool forgotten = false;  // Long silence has come since.
+    bool dropped = false;    // Held when its item was let go.
   };
   using Position = std::list<Request>::iterator;
 
@@ -109,7 +111,7 @@ class AlertOrders {
   [[nodiscard]] std::optional<Position> NextToAnnounce() const;
   [[nodiscard]] bool HasUnannouncedBefore(const Request* later, bool evenLost) const;
 
-  void Detect(const Object& object, bool dealtWith);
+  void Detect(const Object& object, bool dealtWith, bool tell);
   void Choose(uint32_t action);
   void Close();
   void CloseWaitBox();
