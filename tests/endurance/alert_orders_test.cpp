@@ -29,7 +29,7 @@ TEST_CASE("the alert keeps its promises in orders of events around its actions (
 // Events as a failing run prints them: kind.object.other.value. The objects are a.exe and b.exe
 // (viruses), one.dll and two.dll (one spyware) and three.dll (another); the kinds are those of
 // model::AlertEvent.
-TEST_CASE("stories around the alert's actions that once broke its promises keep them") {
+TEST_CASE("the alert keeps its promises in the stories around its actions that have broken them") {
   const struct {
     std::string name;
     const char* events;
@@ -47,6 +47,11 @@ TEST_CASE("stories around the alert's actions that once broke its promises keep 
        "0.0.-1.0 0.1.-1.0 1.-1.-1.4 6.-1.-1.0 9.0.1.0 9.0.0.1 4.-1.-1.0 1.-1.-1.4"},
       {"spyware that is reported failed under another's task is still to be acted on",
        "0.2.-1.0 0.4.-1.0 1.-1.-1.4 6.-1.-1.0 9.2.4.0 9.2.2.1 4.-1.-1.0 1.-1.-1.4"},
+      {"a request answered in real time after its 3 s holds no task of the next request's",
+       "0.2.-1.0 1.-1.-1.4 7.-1.-1.3000 10.2.-1.0 0.0.-1.0 4.-1.-1.0 1.-1.-1.4 6.-1.-1.0 "
+       "8.0.-1.5"},
+      {"a file's answer in real time is that of its shown item, not of an earlier item left",
+       "0.1.-1.0 1.-1.-1.4 2.-1.-1.0 3.-1.-1.0 7.-1.-1.3000 0.1.-1.0 1.-1.-1.4 10.1.-1.0"},
   };
   for (const auto& story : stories) {
     CAPTURE(story.name);
