@@ -35,9 +35,10 @@ void PlayAlertOrderSeeds(uint32_t firstSeed) {
   for (uint32_t seed = firstSeed; seed < firstSeed + kSeeds; ++seed) {
     static_cast<void>(test::PlayAlertOrders(seed, kSteps, counts, 60));
   }
-  std::printf("alert orders from seed %u: %zu runs, %zu events, %zu alerts, %zu requests, "
-              "%zu failed\n",
-              firstSeed, counts.runs, counts.steps, counts.alerts, counts.requests, counts.failed);
+  std::printf(
+      "alert orders from seed %u: %zu runs, %zu events, %zu alerts, %zu requests, "
+      "%zu failed\n",
+      firstSeed, counts.runs, counts.steps, counts.alerts, counts.requests, counts.failed);
   test::ReportRatio(std::string("alert orders: share of the runs from seed ") +
                         std::to_string(firstSeed) + " that keep the promises",
                     1.0 - static_cast<double>(counts.failed) / kSeeds, test::Better::Higher, 1, 1);

@@ -136,8 +136,7 @@ std::vector<AlertEvent> Shrink(std::vector<AlertEvent> events, const CString& pr
 
 }  // namespace
 
-bool PlayAlertOrders(uint32_t seed, size_t steps, AlertOrderCounts& counts,
-                     double shrinkSeconds) {
+bool PlayAlertOrders(uint32_t seed, size_t steps, AlertOrderCounts& counts, double shrinkSeconds) {
   model::PatienceMs = kPlayPatienceMs;
   const Outcome outcome = Play(seed, steps, nullptr);
   ++counts.runs;
@@ -154,8 +153,8 @@ bool PlayAlertOrders(uint32_t seed, size_t steps, AlertOrderCounts& counts,
   Outcome told = Play(0, 0, &shortest);
   if (PromiseOf(told.failure) != promise) told = outcome;
   const CString report = Format(
-      "seed %u fails after %u events: %s\nshortest story, %u events, fails: %s\n%sevents: %s",
-      seed, outcome.played.size(), outcome.failure, told.played.size(), told.failure, told.story,
+      "seed %u fails after %u events: %s\nshortest story, %u events, fails: %s\n%sevents: %s", seed,
+      outcome.played.size(), outcome.failure, told.played.size(), told.failure, told.story,
       EventsText(told.played));
   std::printf("alert orders: %s\n", report.GetString());
   FAIL_CHECK(std::string(report));

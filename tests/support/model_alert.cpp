@@ -118,7 +118,8 @@ CString Alert::Compare() {
   window = alerts.empty() ? nullptr : alerts.front();
   boxWindow = boxes.empty() ? nullptr : boxes.front();
   const CString text = TextOf(GetDlgItem(boxWindow, IDC_MESSAGE_TEXT));
-  if (boxes.size() > 1 || !IsAlertBoxText(box, chosen, text)) return Format("the alert's box says \"%s\"", text);
+  if (boxes.size() > 1 || !IsAlertBoxText(box, chosen, text))
+    return Format("the alert's box says \"%s\"", text);
   if (alerts.size() != std::min<size_t>(queue.size(), 1)) {
     return Format("%u alerts for %u detections", alerts.size(), queue.size());
   }
@@ -133,12 +134,12 @@ CString Alert::Compare() {
   }
   if (state == State::Sending) return "the alert's request has not come";
   const bool takesChoice = IsWindowEnabled(GetDlgItem(window, IDOK)) != FALSE;
-  if (box == AlertBox::None && (!IsWindowEnabled(window) || takesChoice != (state == State::Choosing))) {
+  if (box == AlertBox::None &&
+      (!IsWindowEnabled(window) || takesChoice != (state == State::Choosing))) {
     return "the alert or its OK button is not enabled as it should be";
   }
   return {};
 }
-
 
 std::optional<Party::Ticket> Alert::Claim(const Object& object, uint32_t action) {
   if (state != State::Sending || &object != queue.front() || action != chosen) return std::nullopt;

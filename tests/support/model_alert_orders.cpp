@@ -100,9 +100,9 @@ bool AlertOrders::IsShown(const Object& object) const {
 }
 
 size_t AlertOrders::TimesListedLater(const Object& object) const {
-  return queue.empty() ? 0
-                       : std::count_if(queue.begin() + 1, queue.end(),
-                                       [&](const Item& item) { return item.object == &object; });
+  return queue.empty() ? 0 : std::count_if(queue.begin() + 1, queue.end(), [&](const Item& item) {
+    return item.object == &object;
+  });
 }
 
 // The same file, or the same spyware, unless its item's action is out: that touches only its own
@@ -362,7 +362,8 @@ void AlertOrders::AnswerBox(bool yes) {
   Press(boxWindow, button);
   if (answered == AlertBox::Question && yes) {
     Leave();
-  } else if (answered == AlertBox::Excluded || answered == AlertBox::Success || answered == AlertBox::Failure) {
+  } else if (answered == AlertBox::Excluded || answered == AlertBox::Success ||
+             answered == AlertBox::Failure) {
     EndRun();
   }
 }
@@ -601,8 +602,8 @@ void AlertOrders::ReadServiceLog() {
     if (chosen == requests.end()) {
       surprise = "P5: a request that nobody has chosen goes out";
     } else if (chosen->dropped) {
-      surprise = Format("P5: the request for %s goes out after its item was let go",
-                        chosen->object->path);
+      surprise =
+          Format("P5: the request for %s goes out after its item was let go", chosen->object->path);
     } else if (chosen->held) {
       surprise = Format("P3: the request for %s goes out while an earlier one may have its task",
                         chosen->object->path);
@@ -645,8 +646,7 @@ CString AlertOrders::CompareAlert() {
     return Format("%s: the alert shows %s in %s, not %s", promise, threat, file, object.path);
   }
   if (awaitsRequest && !(*request)->held) {
-    return Format("P5: the request of %s for %s has not gone out", ActionName(chosen),
-                  object.path);
+    return Format("P5: the request of %s for %s has not gone out", ActionName(chosen), object.path);
   }
   if (box != AlertBox::None || waitBox || restartPrompt) return {};
   const bool takesChoice = IsWindowEnabled(GetDlgItem(window, IDOK)) != FALSE;
@@ -660,10 +660,11 @@ CString AlertOrders::CompareAlert() {
 
 CString AlertOrders::CompareBoxes() {
   std::vector<HWND> boxes = WindowsWith(IDC_MESSAGE_SECOND_BUTTON);
-  const auto waits = std::ranges::partition(
-      boxes, [](HWND each) { return GetDlgItem(each, IDC_MESSAGE_PROGRESS) == nullptr; });
-  const bool waitShown = waits.begin() != boxes.end();
-  boxes.erase(waits.begin(), boxes.end());
+  const auto waits = std::partition(boxes.begin(), boxes.end(), [](HWND each) {
+    return GetDlgItem(each, IDC_MESSAGE_PROGRESS) == nullptr;
+  });
+  const bool waitShown = waits != boxes.end();
+  boxes.erase(waits, boxes.end());
   boxWindow = boxes.empty() ? nullptr : boxes.front();
   const CString subject = queue.empty() ? CString("nothing") : queue.front().object->path;
   const CString text = TextOf(GetDlgItem(boxWindow, IDC_MESSAGE_TEXT)).Replaced("\n", " ");
@@ -688,6 +689,5 @@ CString AlertOrders::CompareBoxes() {
   }
   return {};
 }
-
 
 }  // namespace test::model

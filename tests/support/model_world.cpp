@@ -97,7 +97,8 @@ bool IsAlertBoxText(AlertBox box, uint32_t chosen, const CString& text) {
     case AlertBox::TimeOut: return text.Contains("did not finish in time");
     case AlertBox::Refused: return text.Contains("could not be excluded");
     case AlertBox::Excluded: return text.Contains("has been excluded");
-    case AlertBox::Success: return text.Contains(CString("has been ") + OutcomeOf(chosen).ToLower());
+    case AlertBox::Success:
+      return text.Contains(CString("has been ") + OutcomeOf(chosen).ToLower());
     case AlertBox::Failure:
       return std::ranges::any_of(std::array{"could not be", "failed", "denied", "hidden from"},
                                  [&](const char* words) { return text.Contains(words); });
