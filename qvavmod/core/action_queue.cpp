@@ -32,6 +32,13 @@ bool IsLetGo(const ActionRequest& request) {
          (request.givenUp || request.pageItems == nullptr);
 }
 
+// The service has had its time for the task of an alert's request that nobody waits for, so the
+// next announcement is not its own.
+bool HasLostClaim(const ActionRequest& request, DWORD now) {
+  return request.overtaken || (request.pageTaskId == kRealTimeTask && IsLetGo(request) &&
+                               now - request.sentAt > ActionQueue::kTurnTimeMs);
+}
+
 bool SharesAnnouncements(const ActionRequest& one, const ActionRequest& other) {
   return one.isTargetList == other.isTargetList &&
          (!one.isTargetList || one.pageTaskId == other.pageTaskId);
@@ -131,7 +138,15 @@ ActionRequest& ActionQueue::Add(ActionRequest request) {
 }
 
 bool ActionQueue::HoldForTurn(ActionRequest& request, ActionRequest::Send send, DWORD now) {
-  if (!WaitsForTurn(request, now)) return false;
+  if (!WaitsForTurn(request, now)) {
+    // It goes out now, and takes the next task from those whose time is over.
+    for (ActionRequest& earlier : requests) {
+      if (SharesAnnouncements(earlier, request) && HasLostClaim(earlier, now)) {
+        earlier.overtaken = true;
+      }
+    }
+    return false;
+  }
   request.held = std::move(send);
   return true;
 }
@@ -172,9 +187,12 @@ void ActionQueue::LetTurnsPass() {
 
 bool ActionQueue::HasHeld() const { return std::ranges::any_of(requests, IsHeld); }
 
-void ActionQueue::DropHeld(uint32_t pageTaskId) {
+void ActionQueue::DropHeld(uint32_t pageTaskId, ItemId only) {
   requests.remove_if([&](const ActionRequest& request) {
     if (request.pageTaskId != pageTaskId || !IsHeld(request)) return false;
+    if (only != kNoItem && (request.items.size() != 1 || request.items.front().id != only)) {
+      return false;
+    }
     MarkItems(request, 0);
     return true;
   });
@@ -243,7 +261,7 @@ const ActionRequest* ActionQueue::Announce(uint32_t taskId, std::optional<uint32
   if (const ActionRequest* known = FindByTask(taskId)) return known;
 
   const auto rank = [&](const ActionRequest& request) {
-    return std::tuple(request.isTargetList != pageTaskId.has_value(), request.overtaken,
+    return std::tuple(request.isTargetList != pageTaskId.has_value(), HasLostClaim(request, now),
                       IsAbandoned(request, now));
   };
   auto best = requests.end();
@@ -304,29 +322,32 @@ bool ActionQueue::IsLatest(const ActionRequest& request) const {
 }
 
 std::optional<ActionQueue::Match> ActionQueue::MatchReport(uint32_t taskId,
-                                                           const DetectedItem& report) {
+                                                           const DetectedItem& report, DWORD now) {
   if (taskId == kUnknownTask) return std::nullopt;
   const auto holder = std::ranges::find(requests, taskId, &ActionRequest::taskId);
   if (holder != requests.end()) return MatchTaskReport(*holder, report);
 
   // Under the page's own task, only its name makes a report an answer. The alert still shows an
-  // item whose action has timed out, and takes its late answer. That of an item that the alert
-  // has let go goes nowhere, once; after it, the file is found anew.
+  // item whose action has timed out, and takes its late answer.
+  const auto mayAnswer = [&](const ActionRequest& request) {
+    return request.pageTaskId == taskId && !IsHeld(request) &&
+           (!request.givenUp || taskId == kRealTimeTask);
+  };
   for (ActionRequest& request : requests) {
-    if (request.pageTaskId != taskId || IsHeld(request) ||
-        (request.givenUp && taskId != kRealTimeTask)) {
-      continue;
-    }
-    RequestedItem* item = FindNamed(request, report);
-    if (item == nullptr) continue;
-    if (request.pageItems == nullptr) {
-      if (taskId == kRealTimeTask && !HasReport(request) && TellsOfAction(report)) {
-        return TakeReport(request, *item);
-      }
-      continue;
-    }
+    RequestedItem* item = mayAnswer(request) ? FindNamed(request, report) : nullptr;
+    if (item == nullptr || request.pageItems == nullptr) continue;
     const DetectedItem* listed = request.pageItems->Find(item->id);
     if (listed != nullptr && !(taskId == kRealTimeTask && IsFoundAgain(*listed, report))) {
+      return TakeReport(request, *item);
+    }
+  }
+  // The late answer of an item that the alert has let go goes nowhere, once, while an answer is
+  // still expected; else, and after it, the file is found anew.
+  if (taskId != kRealTimeTask || !TellsOfAction(report)) return std::nullopt;
+  for (ActionRequest& request : requests) {
+    RequestedItem* item = mayAnswer(request) ? FindNamed(request, report) : nullptr;
+    if (item != nullptr && request.pageItems == nullptr && !HasReport(request) &&
+        now - request.sentAt <= kMemoryMs) {
       return TakeReport(request, *item);
     }
   }

@@ -69,8 +69,8 @@ class ActionQueue {
   // The service has had its time: the tasks that the held requests wait for will not come.
   void LetTurnsPass();
   [[nodiscard]] bool HasHeld() const;
-  // Of the page, that have not gone out: they never will.
-  void DropHeld(uint32_t pageTaskId);
+  // Of the page, or of its one item, that have not gone out: they never will.
+  void DropHeld(uint32_t pageTaskId, ItemId only = kNoItem);
   // For a request that did not go out. One that may have arrived all the same counts as given up.
   void Withdraw(ActionRequest& request, bool mayHaveArrived);
   void Remove(const ActionRequest& request);
@@ -108,7 +108,7 @@ class ActionQueue {
   // its task was given to the wrong one, which is put right. One under a request's task that names
   // another item of its page is that item's; neither it nor one that names another request's item
   // is a renamed copy of the requested object.
-  std::optional<Match> MatchReport(uint32_t taskId, const DetectedItem& report);
+  std::optional<Match> MatchReport(uint32_t taskId, const DetectedItem& report, DWORD now);
   // A status names no object: it is about the item whose turn it is.
   [[nodiscard]] std::optional<Match> MatchStatus(uint32_t taskId) const;
 

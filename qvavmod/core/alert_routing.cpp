@@ -35,6 +35,8 @@ std::optional<DetectedItem> AlertRouting::EndRun(ItemId shown, int result, bool 
 }
 
 void AlertRouting::MarkItemDone(ItemId id) {
+  // A request for it that is still held must not go out once the user has let it go.
+  actions.DropHeld(kRealTimeTask, id);
   if (DetectedItem* item = FindItem(id)) item->done = true;
 }
 

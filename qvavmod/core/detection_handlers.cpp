@@ -97,7 +97,8 @@ bool QVMPropertiesDialog::RouteAnswer(uint32_t taskId, DetectedItem& report) {
           taskId, [this, taskId, report]() mutable { RouteAnswer(taskId, report); })) {
     return true;
   }
-  const std::optional<ActionQueue::Match> match = actionQueue.MatchReport(taskId, report);
+  const std::optional<ActionQueue::Match> match =
+      actionQueue.MatchReport(taskId, report, GetTickCount());
   if (!match) return false;
   report.id = match->itemId;
   report.actionTaskId = taskId;

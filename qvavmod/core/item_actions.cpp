@@ -100,9 +100,11 @@ bool QVMPropertiesDialog::SendItemAction(const ActionContext& context,
     alertRouting.NoteRequest(request.items.front().id, first.requestedAction);
   }
   ActionRequest& queued = actionQueue.Add(std::move(request));
+  // Its item waits for it, unless it has left the page.
   const auto send = [this, first = first, targets](ActionRequest& held) {
     const uint32_t pageTaskId = held.pageTaskId;
-    if (!SendQueuedAction(held, first, targets)) RouteItemResult(pageTaskId, nullptr);
+    const bool awaited = GetPageOf(held) != nullptr;
+    if (!SendQueuedAction(held, first, targets) && awaited) RouteItemResult(pageTaskId, nullptr);
   };
   // Every run of the alert shows its item anew, so a request of one must not take the task of a
   // request that an earlier run has let go.
@@ -129,7 +131,11 @@ bool QVMPropertiesDialog::SendQueuedAction(ActionRequest& request, const Detecte
   const QvmaStatus status = targets                ? SendScanTargets(*targets, page, true, {})
                             : IsSpywareType(first) ? SendSingleScanRequest(&first, page, {})
                                                    : SendScanRequest(first, *page);
-  if (status == QVMA_OK) return true;
+  if (status == QVMA_OK) {
+    // The service has its time from its answer on.
+    request.sentAt = GetTickCount();
+    return true;
+  }
   // The senders have marked the page as waiting for a task that will now neither start nor end.
   page->WithdrawActionRequest(marksBefore);
   actionQueue.Withdraw(request, status == QVMA_E_TIMEOUT || !QVMA_IS_ERROR(status));

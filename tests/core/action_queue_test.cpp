@@ -27,7 +27,7 @@ struct Queue {
   const ActionRequest* Announce(uint32_t task) { return queue.Announce(task, std::nullopt, now); }
 
   ItemId Answer(uint32_t task, std::string_view name) {
-    const auto match = queue.MatchReport(task, Named(name));
+    const auto match = queue.MatchReport(task, Named(name), now);
     return match ? match->itemId : kNoItem;
   }
 
@@ -134,7 +134,7 @@ TEST_CASE_FIXTURE(Queue,
   Announce(10);
   SUBCASE("before the answer") {
     CHECK(Answer(10, "c") == other.id);
-    CHECK(queue.MatchReport(10, Unnamed("Spy"))->itemId == unnamed.id);
+    CHECK(queue.MatchReport(10, Unnamed("Spy"), now)->itemId == unnamed.id);
     CHECK(Answer(10, "a.renamed") == a.id);
   }
   SUBCASE("after it") {
@@ -152,7 +152,7 @@ TEST_CASE_FIXTURE(Queue, "in real time, a mere touch of another waiting file ans
   CHECK(Answer(10, "c") == kNoItem);
   DetectedItem deleted = Named("c");
   deleted.result = RESULT_DELETED;
-  CHECK(queue.MatchReport(10, deleted)->itemId == other.id);
+  CHECK(queue.MatchReport(10, deleted, now)->itemId == other.id);
   CHECK(Answer(10, "b.renamed") == b.id);
 }
 
@@ -167,8 +167,56 @@ TEST_CASE_FIXTURE(Queue, "a report without an object name answers the item of it
     task = Announce(10)->taskId;
     REQUIRE(first.actionTaskId == 10);
   }
-  const auto match = queue.MatchReport(task, Unnamed("Second"));
+  const auto match = queue.MatchReport(task, Unnamed("Second"), now);
   REQUIRE(match);
   CHECK(match->itemId == second.id);
   CHECK(first.actionTaskId != 10);
+}
+
+TEST_CASE_FIXTURE(Queue,
+                  "a request is held behind one that was let go, until its task or its time") {
+  ActionRequest& earlier = Ask(2, b);
+  ActionRequest& later = Ask(1, a);
+  const auto hold = [&] {
+    return queue.HoldForTurn(
+        later, [](ActionRequest&) {}, now);
+  };
+  SUBCASE("not behind one that is waited for") { CHECK(!hold()); }
+  SUBCASE("behind one whose page gave up, until its task comes") {
+    queue.GiveUp(2);
+    REQUIRE(hold());
+    CHECK(queue.TakeNextTurn(now) == nullptr);
+    CHECK(Announce(10) == &earlier);
+    CHECK(queue.TakeNextTurn(now) == &later);
+  }
+  SUBCASE("behind one whose item has gone, until the service has had its time") {
+    queue.ForgetItem(b.id);
+    REQUIRE(hold());
+    SUBCASE("by the timer") { queue.LetTurnsPass(); }
+    SUBCASE("by the clock") { now += ActionQueue::kTurnTimeMs + 1; }
+    REQUIRE(queue.TakeNextTurn(now) == &later);
+    later.held = nullptr;
+    // The earlier one has lost its claim to the next task.
+    CHECK(Announce(10) == &later);
+    CHECK(a.actionTaskId == 10);
+  }
+  SUBCASE("a held one that is called off never goes") {
+    queue.GiveUp(2);
+    REQUIRE(hold());
+    CHECK(a.actionTaskId == kUnknownTask);
+    queue.DropHeld(1);
+    CHECK(!queue.HasHeld());
+    CHECK(queue.TakeNextTurn(now) == nullptr);
+    CHECK(a.actionTaskId == 0);
+  }
+}
+
+TEST_CASE_FIXTURE(Queue, "a report of a file that another request names is no renamed copy") {
+  Ask(2, b);
+  Announce(9);
+  REQUIRE(Answer(9, "b") == b.id);
+  Ask(1, a);
+  Announce(10);
+  CHECK(Answer(10, "b") == kNoItem);
+  CHECK(Answer(10, "a.renamed") == a.id);
 }

@@ -193,6 +193,77 @@ TEST_CASE("a left file that had its answer before its task holds no task of a la
   FailToDeleteTwo(host, 1);
 }
 
+// The later request waits for the service's time, and its item is let go meanwhile.
+TEST_CASE("a held request whose item is let go never goes out") {
+  enum class Road { LeftVirus, LeftSpyware, TimedOut };
+  for (const Road road : {Road::LeftVirus, Road::LeftSpyware, Road::TimedOut}) {
+    CAPTURE(static_cast<int>(road));
+    ScriptedAlerts host;
+    test::LeaveBeforeItsTask(host, host.Raise(One()));
+    host.WaitForEnd();
+    HWND alert =
+        road == Road::LeftSpyware ? host.Raise(Two()) : host.Raise(ScriptedAlerts::Virus("B"));
+    test::ChooseAction(alert, IDC_ALERT_ACTION_2);
+    if (road == Road::TimedOut) {
+      test::DeliverTicks(alert, 31);
+      test::DismissBox(test::WaitForBox("did not finish"));
+      // The service's time ends while the alert still shows the item.
+      test::EndDoubts(host);
+    }
+    test::LeaveAlert(alert);
+    host.WaitForEnd(2);
+
+    // Had it stayed, it would go before the next one.
+    const Infection next = ScriptedAlerts::Virus("C");
+    alert = host.Raise(next);
+    test::ChooseAction(alert, IDC_ALERT_ACTION_2);
+    test::EndDoubts(host);
+    CHECK(host.WaitForRequest(2).ItemPaths() == std::vector{next.path});
+    CHECK(host.service.Count(MSG_CANCEL_SCAN) == 0);
+  }
+}
+
+// Left once the service has had its time to announce the task, as after the wait box has shown.
+TEST_CASE("a left request whose time is over takes no task of the next file") {
+  struct Row {
+    DWORD ahead;
+    bool failure;  // Else only the task's end comes.
+  };
+  for (const Row row : {Row{0, true}, Row{5'000, true}, Row{5'000, false}}) {
+    CAPTURE(row.ahead);
+    CAPTURE(row.failure);
+    test::clockAhead = 0;
+    ScriptedAlerts host;
+    const test::ImportPatch clock("GetTickCount", test::ClockAhead, host.Library());
+    test::LeaveBeforeItsTask(host, host.Raise(One()));
+    host.WaitForEnd();
+    test::clockAhead += row.ahead;
+    host.service.Tell(Two());
+    DeleteAfterDoubts(host, test::WaitForAlertShowing(Two()));
+    if (row.failure) host.service.Tell(ActionStatus{kTask, ERROR_ACCESS_DENIED});
+    host.EndTask();
+    // The end says that no further answer will come.
+    test::DismissBox(test::WaitForBox(row.failure ? "ccess" : "could not be removed"));
+    host.WaitForEnd(2);
+  }
+}
+
+// Long after, what the service says of the file is no answer to the request that was let go.
+TEST_CASE("a file that was left long ago is found anew, whatever the report says") {
+  for (const uint32_t result : {RESULT_NONE, RESULT_NOT_CHANGED, RESULT_DELETED}) {
+    CAPTURE(result);
+    test::clockAhead = 0;
+    ScriptedAlerts host;
+    const test::ImportPatch clock("GetTickCount", test::ClockAhead, host.Library());
+    test::LeaveBeforeItsTask(host, host.Raise(ScriptedAlerts::Virus("A")));
+    host.WaitForEnd();
+    test::clockAhead += 60 * 60'000;
+    host.service.Tell(ScriptedAlerts::Virus("A", 0, result));
+    test::LeaveAlert(test::WaitForAlert("A"));
+    host.WaitForEnd(2);
+  }
+}
+
 TEST_CASE("a failed deletion is shown in its box, and the file is found anew") {
   ScriptedAlerts host;
   FailToDeleteTwo(host, 0);
