@@ -52,6 +52,9 @@ TEST_CASE("the alert keeps its promises in the stories around its actions that h
        "8.0.-1.5"},
       {"a file's answer in real time is that of its shown item, not of an earlier item left",
        "0.1.-1.0 1.-1.-1.4 2.-1.-1.0 3.-1.-1.0 7.-1.-1.3000 0.1.-1.0 1.-1.-1.4 10.1.-1.0"},
+      {"a report of a listed file under a task is no sign that the task is a left request's",
+       "0.1.-1.0 1.-1.-1.4 0.4.-1.0 2.-1.-1.0 3.-1.-1.0 7.-1.-1.3000 0.1.-1.0 1.-1.-1.260 "
+       "6.-1.-1.0 9.4.1.0 9.4.4.1"},
   };
   for (const auto& story : stories) {
     CAPTURE(story.name);
