@@ -409,6 +409,8 @@ void AlertOrders::Ticks(uint32_t count) {
     ++ticks;
     if (ticks >= kTicksToTimeOut && !queue.front().object->sample.IsSpywareType()) {
       CallOff(**request);
+      // One that was held is dropped.
+      (*request)->dropped = std::exchange((*request)->held, false);
       state = State::TimedOut;
       waitBox = false;
       if (box == AlertBox::None) box = AlertBox::TimeOut;
@@ -628,7 +630,7 @@ CString AlertOrders::Compare() {
 CString AlertOrders::CompareAlert() {
   const std::vector<HWND> alerts = WindowsWith(IDC_ALERT_DETAILS);
   window = alerts.empty() ? nullptr : alerts.front();
-  const bool awaitsRequest = request && !(*request)->arrived;
+  const bool awaitsRequest = request && !(*request)->arrived && !(*request)->dropped;
   if (queue.empty()) {
     if (window == nullptr) return {};
     return Format("P1: an alert shows %s, where nothing is to be shown",
