@@ -35,7 +35,7 @@ void Alert::Detect() {
 
 void Alert::AddMoves(Moves& moves) {
   if (queue.empty()) return;
-  if (box != Box::None) {
+  if (box != AlertBox::None) {
     moves.push_back({8, [this] { AnswerBox(); }});
     return;
   }
@@ -56,9 +56,9 @@ void Alert::Choose() {
   world.Note(Format("alert: %s for %s", label, queue.front()->path));
   chosen = ActionLabelled(label).value();
   if (chosen == ACTION_NONE) {
-    box = Box::Question;
+    box = AlertBox::Question;
   } else if (chosen == kExclude) {
-    box = world.Exclude(*queue.front()) ? Box::Excluded : Box::Refused;
+    box = world.Exclude(*queue.front()) ? AlertBox::Excluded : AlertBox::Refused;
   } else {
     state = State::Sending;
   }
@@ -70,27 +70,27 @@ void Alert::Choose() {
 
 void Alert::Close() {
   world.Note("alert: Close");
-  box = Box::Question;
+  box = AlertBox::Question;
   if (!user::Close(window)) FAIL("the alert cannot be closed");
 }
 
 void Alert::LetTimeRunOut() {
   world.Note("alert: the time runs out");
   state = State::TimedOut;
-  box = Box::TimeOut;
+  box = AlertBox::TimeOut;
   firstNotGivenUp = run + 1;
   world.stoppedTasks.push_back(kRealTimeTask);
   DeliverTicks(window, kTicksToTimeOut);
 }
 
 void Alert::AnswerBox() {
-  const bool yes = box == Box::Question && world.Roll(3) != 0;
+  const bool yes = box == AlertBox::Question && world.Roll(3) != 0;
   const int button = yes ? IDC_MESSAGE_FIRST_BUTTON : IDC_MESSAGE_SECOND_BUTTON;
   world.Note(Format("alert: %s in its box", TextOf(boxWindow, button)));
   world.Press(boxWindow, button);
   if (yes && state == State::Waiting) LeaveWhileOut();
-  const bool ends = yes || box == Box::Excluded || state == State::Answered;
-  box = Box::None;
+  const bool ends = yes || box == AlertBox::Excluded || state == State::Answered;
+  box = AlertBox::None;
   if (ends) EndRun();
 }
 
@@ -118,7 +118,8 @@ CString Alert::Compare() {
   window = alerts.empty() ? nullptr : alerts.front();
   boxWindow = boxes.empty() ? nullptr : boxes.front();
   const CString text = TextOf(GetDlgItem(boxWindow, IDC_MESSAGE_TEXT));
-  if (boxes.size() > 1 || !IsBoxText(text)) return Format("the alert's box says \"%s\"", text);
+  if (boxes.size() > 1 || !IsAlertBoxText(box, chosen, text))
+    return Format("the alert's box says \"%s\"", text);
   if (alerts.size() != std::min<size_t>(queue.size(), 1)) {
     return Format("%u alerts for %u detections", alerts.size(), queue.size());
   }
@@ -133,24 +134,11 @@ CString Alert::Compare() {
   }
   if (state == State::Sending) return "the alert's request has not come";
   const bool takesChoice = IsWindowEnabled(GetDlgItem(window, IDOK)) != FALSE;
-  if (box == Box::None && (!IsWindowEnabled(window) || takesChoice != (state == State::Choosing))) {
+  if (box == AlertBox::None &&
+      (!IsWindowEnabled(window) || takesChoice != (state == State::Choosing))) {
     return "the alert or its OK button is not enabled as it should be";
   }
   return {};
-}
-
-bool Alert::IsBoxText(const CString& text) const {
-  switch (box) {
-    case Box::Question: return text.Contains("leave it");
-    case Box::TimeOut: return text.Contains("did not finish in time");
-    case Box::Refused: return text.Contains("could not be excluded");
-    case Box::Excluded:
-    case Box::Success: return text.Contains(CString("has been ") + OutcomeOf(chosen).ToLower());
-    case Box::Failure:
-      return std::ranges::any_of(std::array{"could not be", "failed", "denied", "hidden from"},
-                                 [&](const char* words) { return text.Contains(words); });
-    default: return boxWindow == nullptr;
-  }
 }
 
 std::optional<Party::Ticket> Alert::Claim(const Object& object, uint32_t action) {
@@ -163,12 +151,12 @@ void Alert::OnAnswer(Ticket ticket, uint32_t /*action*/, bool succeeded) {
   std::erase_if(leftWaiting, [ticket](const auto& left) { return left.second == ticket; });
   if (ticket != run) return;
   state = State::Answered;
-  box = succeeded ? Box::Success : Box::Failure;
+  box = succeeded ? AlertBox::Success : AlertBox::Failure;
 }
 
 void Alert::OnTaskEnded(Ticket ticket) {
   std::erase_if(leftWaiting, [ticket](const auto& left) { return left.second == ticket; });
-  if (state != State::Answered && box != Box::TimeOut) OnAnswer(ticket, chosen, false);
+  if (state != State::Answered && box != AlertBox::TimeOut) OnAnswer(ticket, chosen, false);
 }
 
 }  // namespace test::model

@@ -27,7 +27,6 @@ class Alert : public Party {
 
  private:
   enum class State { Choosing, Sending, Waiting, TimedOut, Answered };
-  enum class Box { None, Question, TimeOut, Excluded, Refused, Success, Failure };
 
   void Choose();
   void Close();
@@ -35,7 +34,6 @@ class Alert : public Party {
   void AnswerBox();
   void LeaveWhileOut();
   void EndRun();
-  [[nodiscard]] bool IsBoxText(const CString& text) const;
 
   World& world;
   std::deque<const Object*> queue;  // The first is shown.
@@ -44,7 +42,7 @@ class Alert : public Party {
   const Object* lastFound = nullptr;
   Ticket run = 0;
   State state = State::Choosing;
-  Box box = Box::None;
+  AlertBox box = AlertBox::None;
   uint32_t chosen = standin::ACTION_NONE;
   HWND window = nullptr;
   HWND boxWindow = nullptr;

@@ -3,6 +3,7 @@
 #include <doctest/doctest.h>
 
 #include <algorithm>
+#include <array>
 
 #include "framework/format.h"
 #include "tests/support/user.h"
@@ -89,6 +90,21 @@ std::optional<uint32_t> ActionLabelled(const CString& label) {
 }
 
 CString OutcomeOf(uint32_t action) { return EntryOf(action).outcome; }
+
+bool IsAlertBoxText(AlertBox box, uint32_t chosen, const CString& text) {
+  switch (box) {
+    case AlertBox::Question: return text.Contains("leave it");
+    case AlertBox::TimeOut: return text.Contains("did not finish in time");
+    case AlertBox::Refused: return text.Contains("could not be excluded");
+    case AlertBox::Excluded: return text.Contains("has been excluded");
+    case AlertBox::Success:
+      return text.Contains(CString("has been ") + OutcomeOf(chosen).ToLower());
+    case AlertBox::Failure:
+      return std::ranges::any_of(std::array{"could not be", "failed", "denied", "hidden from"},
+                                 [&](const char* words) { return text.Contains(words); });
+    default: return text.IsEmpty();
+  }
+}
 
 World::World(ModuleHost& host, uint32_t seed) : host(host), objects(MakeObjects()), dice(seed) {
   host.service.SetScripted(true);

@@ -29,6 +29,11 @@ struct Object {
 // As in "Deleted".
 [[nodiscard]] CString OutcomeOf(uint32_t action);
 
+// The boxes of the malware alert.
+enum class AlertBox { None, Question, TimeOut, Excluded, Refused, Success, Failure };
+// Whether the text is that of the box, which tells the result of `chosen`. No box has no text.
+[[nodiscard]] bool IsAlertBoxText(AlertBox box, uint32_t chosen, const CString& text);
+
 // Something that can happen next, and how likely it is among the rest.
 struct Move {
   size_t weight;

@@ -1,0 +1,63 @@
+#include "tests/support/alert_orders.h"
+
+#include <doctest/doctest.h>
+
+#include <string>
+
+// Each case stays well within the time that a case may take, shortening included.
+namespace {
+
+void PlaySeeds(uint32_t first, uint32_t count) {
+  test::AlertOrderCounts counts;
+  for (uint32_t seed = first; seed < first + count; ++seed) {
+    if (!test::PlayAlertOrders(seed, 60, counts, 45)) return;
+  }
+  CHECK(counts.alerts > 0);
+  CHECK(counts.requests > 0);
+}
+
+}  // namespace
+
+TEST_CASE("the alert keeps its promises in orders of events around its actions (seeds 1 to 6)") {
+  PlaySeeds(1, 6);
+}
+
+TEST_CASE("the alert keeps its promises in orders of events around its actions (seeds 7 to 12)") {
+  PlaySeeds(7, 6);
+}
+
+// Events as a failing run prints them: kind.object.other.value. The objects are a.exe and b.exe
+// (viruses), one.dll and two.dll (one spyware) and three.dll (another); the kinds are those of
+// model::AlertEvent.
+TEST_CASE("the alert keeps its promises in the stories around its actions that have broken them") {
+  const struct {
+    std::string name;
+    const char* events;
+  } stories[] = {
+      {"a spyware item that is left while its announced task runs is found again, 11 minutes on",
+       "0.2.-1.0 1.-1.-1.4 6.-1.-1.0 13.-1.-1.4 5.-1.-1.0 2.-1.-1.0 3.-1.-1.0 "
+       "7.-1.-1.660000 0.2.-1.0"},
+      {"a spyware item left before its task holds no task of the next spyware's",
+       "0.2.-1.0 1.-1.-1.4 2.-1.-1.0 3.-1.-1.0 0.4.-1.0 1.-1.-1.4 7.-1.-1.3000 6.-1.-1.0 "
+       "8.4.-1.5"},
+      {"a spyware item left before its task holds no task of the next virus's, nor its activity",
+       "0.2.-1.0 1.-1.-1.4 2.-1.-1.0 3.-1.-1.0 0.0.-1.0 1.-1.-1.4 7.-1.-1.3000 6.-1.-1.0 "
+       "13.-1.-1.12 11.0.-1.0 13.-1.-1.12 11.0.-1.0 13.-1.-1.12 8.0.-1.5"},
+      {"a virus that is reported unchanged under another's task is still to be acted on",
+       "0.0.-1.0 0.1.-1.0 1.-1.-1.4 6.-1.-1.0 9.0.1.0 9.0.0.1 4.-1.-1.0 1.-1.-1.4"},
+      {"spyware that is reported failed under another's task is still to be acted on",
+       "0.2.-1.0 0.4.-1.0 1.-1.-1.4 6.-1.-1.0 9.2.4.0 9.2.2.1 4.-1.-1.0 1.-1.-1.4"},
+      {"a request answered in real time after its 3 s holds no task of the next request's",
+       "0.2.-1.0 1.-1.-1.4 7.-1.-1.3000 10.2.-1.0 0.0.-1.0 4.-1.-1.0 1.-1.-1.4 6.-1.-1.0 "
+       "8.0.-1.5"},
+      {"a file's answer in real time is that of its shown item, not of an earlier item left",
+       "0.1.-1.0 1.-1.-1.4 2.-1.-1.0 3.-1.-1.0 7.-1.-1.3000 0.1.-1.0 1.-1.-1.4 10.1.-1.0"},
+      {"a report of a listed file under a task is no sign that the task is a left request's",
+       "0.1.-1.0 1.-1.-1.4 0.4.-1.0 2.-1.-1.0 3.-1.-1.0 7.-1.-1.3000 0.1.-1.0 1.-1.-1.260 "
+       "6.-1.-1.0 9.4.1.0 9.4.4.1"},
+  };
+  for (const auto& story : stories) {
+    CAPTURE(story.name);
+    CHECK(test::PlayAlertStory(story.events));
+  }
+}

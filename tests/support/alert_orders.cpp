@@ -1,0 +1,177 @@
+#include "tests/support/alert_orders.h"
+
+#include <doctest/doctest.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "tests/support/model_alert_orders.h"
+#include "tests/support/ratio.h"
+#include "tests/support/wait.h"
+
+namespace test {
+namespace {
+
+using model::AlertEvent;
+using model::AlertOrders;
+using model::Divergence;
+
+// Long enough for the module to show what it will show, on a machine that is not overloaded. A
+// story is shortened with less, and the shortest is played once more with the full time.
+constexpr DWORD kPlayPatienceMs = 5'000;
+constexpr DWORD kShrinkPatienceMs = 1'000;
+
+struct Outcome {
+  std::vector<AlertEvent> played;  // Up to the one after which it failed.
+  CString failure;
+  CString story;
+  size_t alerts = 0;
+  size_t requests = 0;
+};
+
+// As the failure prints it, and as `PlayAlertStory` takes it.
+CString EventsText(const std::vector<AlertEvent>& events) {
+  CString text;
+  for (const AlertEvent& event : events) {
+    text += Format("%d.%d.%d.%u ", static_cast<int>(event.kind), event.object, event.other,
+                   event.value);
+  }
+  return text;
+}
+
+std::vector<AlertEvent> ParseEvents(const char* text) {
+  std::vector<AlertEvent> events;
+  int kind = 0;
+  AlertEvent event{};
+  for (int read = 0; std::sscanf(text, " %d.%d.%d.%u%n", &kind, &event.object, &event.other,
+                                 &event.value, &read) == 4;
+       text += read) {
+    event.kind = static_cast<AlertEvent::Kind>(kind);
+    events.push_back(event);
+  }
+  return events;
+}
+
+// The promise that a failure breaks.
+CString PromiseOf(const CString& failure) { return failure.Left(2); }
+
+// The events of the seed, or else those of the script that still apply.
+Outcome Play(uint32_t seed, size_t steps, const std::vector<AlertEvent>* script) {
+  ModuleHost host;
+  model::World world(host, seed);
+  AlertOrders orders(world);
+  Outcome outcome;
+  const auto step = [&](const AlertEvent& event) {
+    outcome.played.push_back(event);
+    try {
+      orders.Apply(event);
+      CString difference;
+      if (!WaitUntil([&] { return (difference = orders.Compare()).IsEmpty(); },
+                     model::PatienceMs)) {
+        outcome.failure = difference;
+      }
+    } catch (const Divergence& divergence) {
+      outcome.failure = divergence.what;
+    }
+    return outcome.failure.IsEmpty();
+  };
+
+  bool going = true;
+  if (script != nullptr) {
+    for (const AlertEvent& event : *script) {
+      if (orders.Applies(event) && !(going = step(event))) break;
+    }
+  } else {
+    for (size_t n = 0; n < steps && going; ++n) {
+      const std::vector<model::WeighedEvent> events = orders.Possible();
+      size_t total = 0;
+      for (const auto& each : events) total += each.weight;
+      size_t lot = world.Roll(total);
+      const auto picked = std::ranges::find_if(events, [&](const auto& each) {
+        if (lot < each.weight) return true;
+        lot -= each.weight;
+        return false;
+      });
+      going = step(picked->event);
+    }
+    // The service falls silent, and the console shuts the module down.
+    if (going) going = step({AlertEvent::Kind::Silence, -1, -1, 3'000});
+    if (going) step({AlertEvent::Kind::Unload});
+  }
+  outcome.story = world.Story();
+  outcome.alerts = orders.AlertsShown();
+  outcome.requests = orders.Requests();
+  return outcome;
+}
+
+// Delta debugging: leaves out ever smaller parts of the story, while it still fails the same way.
+std::vector<AlertEvent> Shrink(std::vector<AlertEvent> events, const CString& promise,
+                               double seconds) {
+  const Stopwatch watch;
+  size_t parts = 2;
+  while (events.size() > 1 && watch.Seconds() < seconds) {
+    bool shortened = false;
+    for (size_t part = 0; part < parts && !shortened; ++part) {
+      const size_t begin = part * events.size() / parts;
+      const size_t end = (part + 1) * events.size() / parts;
+      std::vector<AlertEvent> rest(events.begin(), events.begin() + begin);
+      rest.insert(rest.end(), events.begin() + end, events.end());
+      const Outcome outcome = Play(0, 0, &rest);
+      if (PromiseOf(outcome.failure) == promise) {
+        events = outcome.played;
+        parts = std::max<size_t>(parts - 1, 2);
+        shortened = true;
+      }
+    }
+    if (!shortened) {
+      if (parts >= events.size()) break;
+      parts = std::min(parts * 2, events.size());
+    }
+  }
+  return events;
+}
+
+}  // namespace
+
+bool PlayAlertOrders(uint32_t seed, size_t steps, AlertOrderCounts& counts, double shrinkSeconds) {
+  model::PatienceMs = kPlayPatienceMs;
+  const Outcome outcome = Play(seed, steps, nullptr);
+  ++counts.runs;
+  counts.steps += outcome.played.size();
+  counts.alerts += outcome.alerts;
+  counts.requests += outcome.requests;
+  if (outcome.failure.IsEmpty()) return true;
+  ++counts.failed;
+
+  const CString promise = PromiseOf(outcome.failure);
+  model::PatienceMs = kShrinkPatienceMs;
+  std::vector<AlertEvent> shortest = Shrink(outcome.played, promise, shrinkSeconds);
+  model::PatienceMs = kPlayPatienceMs;
+  Outcome told = Play(0, 0, &shortest);
+  if (PromiseOf(told.failure) != promise) told = outcome;
+  const CString report = Format(
+      "seed %u fails after %u events: %s\nshortest story, %u events, fails: %s\n%sevents: %s", seed,
+      outcome.played.size(), outcome.failure, told.played.size(), told.failure, told.story,
+      EventsText(told.played));
+  std::printf("alert orders: %s\n", report.GetString());
+  FAIL_CHECK(std::string(report));
+  return false;
+}
+
+}  // namespace test
+
+namespace test {
+
+bool PlayAlertStory(const char* events) {
+  model::PatienceMs = kPlayPatienceMs;
+  const std::vector<AlertEvent> script = ParseEvents(events);
+  const Outcome outcome = Play(0, 0, &script);
+  if (outcome.failure.IsEmpty()) return true;
+  FAIL_CHECK(std::string(Format("fails: %s\n%s", outcome.failure, outcome.story)));
+  return false;
+}
+
+}  // namespace test

@@ -1,0 +1,695 @@
+#include "tests/support/model_alert_orders.h"
+
+#include <algorithm>
+#include <array>
+#include <atomic>
+
+#include "framework/path.h"
+#include "tests/support/alerts.h"
+#include "tests/support/user.h"
+#include "tests/support/wait.h"
+#include "tests/support/window_finder.h"
+
+namespace test::model {
+namespace {
+
+using namespace standin;
+
+constexpr uint32_t kTicksWithoutWaitBox = 3;
+constexpr uint32_t kTicksToTimeOut = 31;
+constexpr uint32_t kTicksAfterActivity = 4;
+constexpr UINT_PTR kSheetDoubtTimer = 1;
+constexpr UINT_PTR kAlertWaitTimer = 1;
+constexpr uint32_t kMemoryMs = 600'000;
+
+// The module's clock stands still but for the silences that the model lets pass, so that how long
+// the test takes changes nothing.
+std::atomic<DWORD> moduleClock = 0;
+std::atomic<HWND> sheetWindow = nullptr;
+
+DWORD WINAPI ModuleClock() { return moduleClock; }
+
+// Time passes only when the model says so: the sheet's doubt timer and the alert's wait timer
+// tick only when the test sends their ticks.
+UINT_PTR WINAPI TimerOnCall(HWND window, UINT_PTR id, UINT ms, TIMERPROC procedure) {
+  const bool ofSheet = window != nullptr && window == sheetWindow.load() && id == kSheetDoubtTimer;
+  const bool ofAlert = window != nullptr && id == kAlertWaitTimer &&
+                       GetDlgItem(window, IDC_ALERT_DETAILS) != nullptr;
+  return ofSheet || ofAlert ? id : SetTimer(window, id, ms, procedure);
+}
+
+// Two files of one spyware, one of another, and two viruses.
+std::vector<Object> MakeObjects() {
+  return {
+      {R"(C:\Files\a.exe)", {SampleKind::Virus, "Virus.A"}},
+      {R"(C:\Files\b.exe)", {SampleKind::Virus, "Virus.B"}},
+      {R"(C:\bar\one.dll)", {SampleKind::Spyware, "BarBar"}},
+      {R"(C:\bar\two.dll)", {SampleKind::Spyware, "BarBar"}},
+      {R"(C:\baz\three.dll)", {SampleKind::Spyware, "BazBar"}},
+  };
+}
+
+bool IsSameSpyware(const Object& one, const Object& other) {
+  return one.sample.IsSpywareType() && other.sample.IsSpywareType() &&
+         one.sample.name == other.sample.name;
+}
+
+bool operator==(const AlertEvent& one, const AlertEvent& other) {
+  return one.kind == other.kind && one.object == other.object && one.other == other.other &&
+         one.value == other.value;
+}
+
+CString ActionName(uint32_t action) {
+  switch (action) {
+    case ACTION_NONE: return "Do nothing";
+    case ACTION_DISINFECT: return "Disinfect";
+    case ACTION_DELETE: return "Delete";
+    case ACTION_QUARANTINE: return "Quarantine";
+    case kExclude: return "Exclude";
+    default: return Format("action %u", action);
+  }
+}
+
+// A report of a file under `task`, after an attempt of `action` on it.
+Message ReportOf(const Object& object, uint32_t action, bool dealtWith, uint32_t task) {
+  const Finding finding{object.path, object.sample, action, dealtWith ? 0U : ERROR_ACCESS_DENIED};
+  return EncodeFinding(finding, task,
+                       task == kRealTimeTask ? MSG_INFECTION_FOUND : MSG_SCAN_INFECTION);
+}
+
+}  // namespace
+
+DWORD PatienceMs = kPatienceMs;
+
+AlertOrders::AlertOrders(World& world) : world(world) {
+  world.objects = MakeObjects();
+  moduleClock = GetTickCount();
+  sheetWindow = world.host.Sheet();
+  clock.emplace("GetTickCount", ModuleClock, world.host.Library());
+  timers.emplace("SetTimer", TimerOnCall, world.host.Library());
+}
+
+AlertOrders::~AlertOrders() = default;
+
+int AlertOrders::IndexOf(const Object& object) const {
+  return static_cast<int>(&object - world.objects.data());
+}
+
+bool AlertOrders::IsShown(const Object& object) const {
+  return !queue.empty() && queue.front().object == &object;
+}
+
+size_t AlertOrders::TimesListedLater(const Object& object) const {
+  return queue.empty() ? 0 : std::count_if(queue.begin() + 1, queue.end(), [&](const Item& item) {
+    return item.object == &object;
+  });
+}
+
+// The same file, or the same spyware, unless its item's action is out: that touches only its own
+// file.
+bool AlertOrders::IsRepeat(const Object& object, bool done) const {
+  for (size_t n = 0; n < queue.size(); ++n) {
+    const Item& item = queue[n];
+    // What was dealt with and is found again has come back, unless the report says it is gone.
+    if (item.done && !done) continue;
+    if (item.object == &object) return true;
+    const bool actionOut = n == 0 && request.has_value();
+    if (IsSameSpyware(*item.object, object) && !actionOut) return true;
+  }
+  return false;
+}
+
+bool AlertOrders::IsExcluded(const Object& object) const {
+  return std::ranges::count(excluded, object.sample.name) != 0;
+}
+
+std::vector<uint32_t> AlertOrders::ChoicesOf(const Item& item) const {
+  if (item.object->sample.IsSpywareType()) {
+    return {ACTION_DELETE, ACTION_QUARANTINE, ACTION_NONE, kExclude};
+  }
+  return {ACTION_DELETE, ACTION_DISINFECT, ACTION_NONE};
+}
+
+// The latest request for the file whose task has been announced and has not ended.
+std::optional<AlertOrders::Position> AlertOrders::TaskOf(int object) const {
+  auto& all = const_cast<std::list<Request>&>(requests);
+  for (auto each = all.end(); each != all.begin();) {
+    --each;
+    if (each->object == &ObjectAt(object) && each->task != 0 && !each->ended) return each;
+  }
+  return std::nullopt;
+}
+
+// The latest request for the file that the service has, still unanswered.
+std::optional<AlertOrders::Position> AlertOrders::OpenRequestOf(int object) const {
+  auto& all = const_cast<std::list<Request>&>(requests);
+  for (auto each = all.end(); each != all.begin();) {
+    --each;
+    if (each->object != &ObjectAt(object)) continue;
+    // After long silence the next request lets go of one that nobody waits for.
+    const bool out = each->live || !each->forgotten;
+    if (each->arrived && !each->held && !each->answered && !each->ended && out) return each;
+    return std::nullopt;
+  }
+  return std::nullopt;
+}
+
+// The service announces tasks in the order of the requests, and none for a request that has lost
+// its claim.
+std::optional<AlertOrders::Position> AlertOrders::NextToAnnounce() const {
+  auto& all = const_cast<std::list<Request>&>(requests);
+  for (auto each = all.begin(); each != all.end(); ++each) {
+    if (each->arrived && each->task == 0 && !each->lost) {
+      if (each->held) return std::nullopt;
+      return each;
+    }
+  }
+  return std::nullopt;
+}
+
+bool AlertOrders::HasUnannouncedBefore(const Request* later, bool evenLost) const {
+  for (const Request& each : requests) {
+    if (&each == later) break;
+    if (each.arrived && each.task == 0 && (evenLost || !each.lost)) return true;
+  }
+  return false;
+}
+
+std::vector<WeighedEvent> AlertOrders::Possible() const {
+  std::vector<WeighedEvent> events;
+  if (unloaded) return events;
+  const auto add = [&](size_t weight, AlertEvent event) { events.push_back({weight, event}); };
+  const Request* heldOfShown = request && (*request)->held ? &**request : nullptr;
+
+  for (const Object& object : world.objects) {
+    if (IsExcluded(object)) continue;
+    // Whether the action of a held request is out is the module's own affair.
+    if (heldOfShown != nullptr && IsSameSpyware(object, *queue.front().object)) continue;
+    const bool likely = &object == lastDetected || IsShown(object);
+    add(likely ? 4 : 2, {Kind::Detect, IndexOf(object)});
+  }
+
+  if (!queue.empty()) {
+    const Item& shown = queue.front();
+    if (box == AlertBox::Question) {
+      add(6, {Kind::Yes});
+      add(3, {Kind::No});
+    } else if (box != AlertBox::None) {
+      add(8, {Kind::No});
+    } else if (waitBox) {
+      add(4, {Kind::CloseWaitBox});
+    } else if (state == State::Choosing) {
+      for (const uint32_t action : ChoicesOf(shown)) {
+        add(action == ACTION_DELETE ? 6 : 2, {Kind::Choose, -1, -1, action});
+      }
+      add(1, {Kind::Close});
+    } else if (state == State::Waiting || state == State::TimedOut) {
+      add(state == State::TimedOut ? 6 : 2, {Kind::Close});
+    }
+    if (state == State::Waiting) {
+      add(2, {Kind::Ticks, -1, -1, 4});
+      add(2, {Kind::Ticks, -1, -1, 12});
+      add(1, {Kind::Ticks, -1, -1, 30});
+    }
+  }
+  if (restartPrompt) add(6, {Kind::RestartLater});
+
+  if (NextToAnnounce()) add(8, {Kind::Announce});
+  const bool inDoubt = std::ranges::any_of(
+      requests, [](const Request& each) { return each.task == 0 && !each.lost; });
+  add(inDoubt ? 3 : 1, {Kind::Silence, -1, -1, 3'000});
+  add(1, {Kind::Silence, -1, -1, 11 * 60'000});
+
+  for (int object = 0; object < static_cast<int>(world.objects.size()); ++object) {
+    if (const auto task = TaskOf(object)) {
+      const Request& holder = **task;
+      const bool live = request == *task;
+      if (holder.answered) {
+        add(8, {Kind::End, object});
+      } else {
+        add(2, {Kind::Status, object, -1, 0});
+        add(2, {Kind::Status, object, -1, ERROR_ACCESS_DENIED});
+        if (live && box == AlertBox::None && !restartPrompt && state == State::Waiting) {
+          add(1, {Kind::Status, object, -1, kCodeRestartNeeded});
+        }
+        add(4, {Kind::Report, object, object, 1});
+        add(2, {Kind::Report, object, object, 0});
+        add(3, {Kind::Activity, object});
+        add(1, {Kind::End, object});
+        for (int other = 0; live && other < static_cast<int>(world.objects.size()); ++other) {
+          if (other == object || TimesListedLater(ObjectAt(other)) != 1) continue;
+          add(2, {Kind::Report, object, other, 1});
+          add(2, {Kind::Report, object, other, 0});
+        }
+      }
+    }
+    if (const auto open = OpenRequestOf(object)) {
+      add(request == *open ? 2 : 1, {Kind::LateAnswer, object});
+    }
+  }
+  return events;
+}
+
+bool AlertOrders::Applies(const AlertEvent& event) const {
+  if (unloaded) return false;
+  if (event.kind == Kind::Unload || event.kind == Kind::Silence) return true;
+  const std::vector<WeighedEvent> events = Possible();
+  return std::ranges::any_of(events, [&](const WeighedEvent& each) { return each.event == event; });
+}
+
+void AlertOrders::Apply(const AlertEvent& event) {
+  switch (event.kind) {
+    case Kind::Detect: Detect(ObjectAt(event.object), false, true); break;
+    case Kind::Choose: Choose(event.value); break;
+    case Kind::Close: Close(); break;
+    case Kind::Yes: AnswerBox(true); break;
+    case Kind::No: AnswerBox(false); break;
+    case Kind::CloseWaitBox: CloseWaitBox(); break;
+    case Kind::Announce: Announce(**NextToAnnounce()); break;
+    case Kind::Silence: Silence(event.value); break;
+    case Kind::Status: Status(**TaskOf(event.object), event.value); break;
+    case Kind::Report:
+      Report(**TaskOf(event.object), ObjectAt(event.other), event.value != 0);
+      break;
+    case Kind::LateAnswer: LateAnswer(**OpenRequestOf(event.object)); break;
+    case Kind::Activity: Activity(**TaskOf(event.object)); break;
+    case Kind::End: End(**TaskOf(event.object)); break;
+    case Kind::Ticks: Ticks(event.value); break;
+    case Kind::RestartLater: RestartLater(); break;
+    case Kind::Unload: Unload(); break;
+  }
+}
+
+// The real-time scanner.
+
+void AlertOrders::Detect(const Object& object, bool dealtWith, bool tell) {
+  lastDetected = &object;
+  if (tell) {
+    world.Note(Format("real time: finds %s", object.path));
+    Tell(object.Report(kRealTimeTask, MSG_INFECTION_FOUND));
+  }
+  // Only spyware is done by what the scanner has done to it by itself.
+  const bool done = dealtWith && object.sample.IsSpywareType();
+  if (IsRepeat(object, done)) return;
+  queue.push_back({&object, done});
+}
+
+// The user.
+
+void AlertOrders::Choose(uint32_t action) {
+  Item& shown = queue.front();
+  world.Note(Format("alert: %s for %s", ActionName(action), shown.object->path));
+  if (shown.done) {
+    // It has been dealt with, so OK asks for nothing.
+    Press(window, IDOK);
+    EndRun();
+    return;
+  }
+  int radio = 0;
+  for (int id = IDC_ALERT_ACTION_1; id <= IDC_ALERT_ACTION_4 && radio == 0; ++id) {
+    if (test::IsShown(window, id) && IsEnabled(window, id) &&
+        ActionLabelled(TextOf(window, id)) == action) {
+      radio = id;
+    }
+  }
+  if (radio == 0) throw Divergence{Format("P5: the alert offers no %s", ActionName(action))};
+  chosen = action;
+  if (!IsChecked(window, radio)) Press(window, radio);
+  if (action == ACTION_NONE) {
+    box = AlertBox::Question;
+  } else if (action == kExclude) {
+    if (world.Exclude(*shown.object)) {
+      box = AlertBox::Excluded;
+      excluded.push_back(shown.object->sample.name);
+    } else {
+      box = AlertBox::Refused;
+    }
+  } else {
+    Request& added = requests.emplace_back(Request{shown.object, action});
+    added.held = HasUnannouncedBefore(&added, false);
+    request = std::prev(requests.end());
+    state = State::Waiting;
+    ticks = 0;
+  }
+  Press(window, IDOK);
+}
+
+void AlertOrders::Close() {
+  world.Note("alert: Close");
+  if (!user::Close(window)) throw Divergence{"P3: the alert cannot be closed"};
+  if (queue.front().done) {
+    EndRun();
+  } else {
+    box = AlertBox::Question;
+  }
+  AwaitInput();
+}
+
+void AlertOrders::CloseWaitBox() {
+  world.Note("alert: closes the wait box");
+  const std::vector<HWND> boxes = WindowsWith(IDC_MESSAGE_PROGRESS);
+  if (boxes.empty() || !user::Post(boxes.front(), WM_CLOSE)) {
+    throw Divergence{"P3: there is no wait box to close"};
+  }
+  waitBox = false;
+  AwaitInput();
+}
+
+void AlertOrders::AnswerBox(bool yes) {
+  const int button = yes ? IDC_MESSAGE_FIRST_BUTTON : IDC_MESSAGE_SECOND_BUTTON;
+  world.Note(Format("alert: %s in its box", TextOf(boxWindow, button)));
+  const AlertBox answered = std::exchange(box, AlertBox::None);
+  Press(boxWindow, button);
+  if (answered == AlertBox::Question && yes) {
+    Leave();
+  } else if (answered == AlertBox::Excluded || answered == AlertBox::Success ||
+             answered == AlertBox::Failure) {
+    EndRun();
+  }
+}
+
+// A virus action that is out is called off; spyware's cannot be, and goes on unwatched.
+void AlertOrders::Leave() {
+  if (request && state == State::Waiting && !queue.front().object->sample.IsSpywareType()) {
+    CallOff(**request);
+  }
+  EndRun();
+}
+
+void AlertOrders::CallOff(Request& called) {
+  called.cancelled = true;
+  ++mostCancels;
+  if (called.arrived && !called.held) ++leastCancels;
+}
+
+void AlertOrders::EndRun() {
+  if (request) {
+    (*request)->live = false;
+    // A request that was held never goes out for an item that has been let go.
+    (*request)->dropped = (*request)->held;
+    (*request)->held = false;
+  }
+  request.reset();
+  queue.pop_front();
+  ++runs;
+  state = State::Choosing;
+  box = AlertBox::None;
+  waitBox = false;
+  ticks = 0;
+  if (window != nullptr && !WaitUntil([&] { return !IsWindow(window); }, PatienceMs)) {
+    throw Divergence{"P3: the alert's run does not end"};
+  }
+  // The next run has shown its window by then, or the alert has ended.
+  world.Settle();
+}
+
+void AlertOrders::Ticks(uint32_t count) {
+  world.Note(Format("alert: %u seconds pass", count));
+  for (uint32_t tick = 0; tick < count && state == State::Waiting; ++tick) {
+    ++ticks;
+    if (ticks >= kTicksToTimeOut && !queue.front().object->sample.IsSpywareType()) {
+      CallOff(**request);
+      // One that was held is dropped.
+      (*request)->dropped = std::exchange((*request)->held, false);
+      state = State::TimedOut;
+      waitBox = false;
+      if (box == AlertBox::None) box = AlertBox::TimeOut;
+    } else if (!waitBox && ticks > kTicksWithoutWaitBox && box == AlertBox::None) {
+      waitBox = true;
+    }
+  }
+  DeliverTicks(window, static_cast<int>(count));
+  world.Settle();
+}
+
+void AlertOrders::RestartLater() {
+  world.Note("restart prompt: later");
+  HWND prompt = WindowsWith(IDC_RESTART_LATER).front();
+  CheckRadioButton(prompt, IDC_RESTART_NOW, IDC_RESTART_LATER, IDC_RESTART_LATER);
+  Press(prompt, IDOK);
+  restartPrompt = false;
+  if (state == State::Restart) EndRun();
+}
+
+void AlertOrders::Unload() {
+  world.Note("console: shuts the module down");
+  timers.reset();
+  clock.reset();
+  world.host.Unload();
+  unloaded = true;
+  if (!VisibleWindows().empty()) throw Divergence{"P3: a window stays after shut-down"};
+  if (GetModuleHandleA("qvavmod.dll") != nullptr) {
+    throw Divergence{"P3: the library stays after shut-down"};
+  }
+}
+
+// The service.
+
+void AlertOrders::Announce(Request& announced) {
+  announced.task = ++lastTask;
+  world.Note(Format("service: task %u is for %s", announced.task, announced.object->path));
+  for (Request& each : requests) {
+    if (each.held) each.held = HasUnannouncedBefore(&each, false);
+  }
+  Tell(Encode(TaskStarted{announced.task, kItemAction}));
+}
+
+void AlertOrders::Silence(uint32_t ms) {
+  world.Note(Format("silence: %u s", ms / 1000));
+  FireDoubtTimer(ms);
+}
+
+// The service announces a task within 3 s of its request, or never. The request that was held
+// goes out.
+void AlertOrders::FireDoubtTimer(uint32_t ms) {
+  for (Request& each : requests) {
+    if (each.held) {
+      each.held = false;
+    } else if (each.task == 0) {
+      each.lost = true;
+    }
+  }
+  if (ms >= kMemoryMs) {
+    for (Request& each : requests) each.forgotten = true;
+  }
+  // Just past the bound that the module names.
+  moduleClock += ms + 1;
+  SendMessageA(world.host.Sheet(), WM_TIMER, kSheetDoubtTimer, 0);
+  world.Settle();
+}
+
+void AlertOrders::Status(Request& holder, uint32_t code) {
+  world.Note(Format("service: task %u: status %u", holder.task, code));
+  const bool live = request && &**request == &holder;
+  TellUnder(holder, Encode(ActionStatus{holder.task, code}));
+  if (code == 0) {
+    if (live) ticks = std::min(ticks, kTicksAfterActivity);
+    return;
+  }
+  holder.answered = true;
+  if (!live) return;
+  if (code == kCodeRestartNeeded) {
+    // The service asks for the prompt, in place of the result.
+    state = State::Restart;
+    queue.front().done = true;
+    waitBox = false;
+    restartPrompt = true;
+    world.host.service.AskForRestart();
+    world.Settle();
+    return;
+  }
+  TakeAnswer(false);
+}
+
+void AlertOrders::Report(Request& holder, const Object& named, bool dealtWith) {
+  world.Note(Format("service: task %u: %s %s", holder.task, named.path,
+                    dealtWith ? "dealt with" : "unchanged"));
+  const bool live = request && &**request == &holder;
+  const bool own = &named == holder.object;
+  TellUnder(holder, ReportOf(named, own ? holder.action : ACTION_DELETE, dealtWith, holder.task));
+  if (own) {
+    holder.answered = true;
+    if (live) TakeAnswer(dealtWith);
+  } else {
+    const auto listed = std::find_if(queue.begin() + 1, queue.end(),
+                                     [&](const Item& item) { return item.object == &named; });
+    if (listed->done) {
+      // Of a file that was dealt with, it is news.
+      Detect(named, dealtWith, false);
+    } else {
+      listed->done |= dealtWith;
+    }
+  }
+}
+
+void AlertOrders::LateAnswer(Request& holder) {
+  world.Note(Format("real time: %s dealt with", holder.object->path));
+  const bool live = request && &**request == &holder;
+  Tell(ReportOf(*holder.object, holder.action, true, kRealTimeTask));
+  holder.answered = true;
+  // The first report of what was done to a file that the alert has let go is its late answer,
+  // which shows nothing.
+  if (live) TakeAnswer(true);
+}
+
+void AlertOrders::Activity(Request& holder) {
+  world.Note(Format("service: task %u scans an object", holder.task));
+  TellUnder(holder, Encode(ScanObject{.task = holder.task}));
+  if (request && &**request == &holder) ticks = std::min(ticks, kTicksAfterActivity);
+}
+
+void AlertOrders::End(Request& holder) {
+  world.Note(Format("service: task %u ends", holder.task));
+  holder.ended = true;
+  TellUnder(holder, Encode(ScanFinished{.task = holder.task, .options = kItemAction}));
+  if (!request || &**request != &holder || holder.answered) return;
+  // The time-out box says as much already.
+  if (state == State::TimedOut && box == AlertBox::TimeOut) return;
+  holder.answered = true;
+  TakeAnswer(false);
+}
+
+void AlertOrders::TakeAnswer(bool succeeded) {
+  state = State::Answered;
+  queue.front().done = true;
+  waitBox = false;
+  box = succeeded ? AlertBox::Success : AlertBox::Failure;
+}
+
+void AlertOrders::Tell(const Message& message) {
+  world.host.service.Tell(message);
+  world.Settle();
+}
+
+// The module may hold back news under the task while an earlier request still has none, until its
+// doubt timer fires, as it then does.
+void AlertOrders::TellUnder(const Request& holder, const Message& message) {
+  Tell(message);
+  if (!HasUnannouncedBefore(&holder, true)) return;
+  world.Note("  the doubt timer fires");
+  FireDoubtTimer(3'000);
+}
+
+void AlertOrders::Press(HWND target, int controlId) {
+  if (!user::Press(GetDlgItem(target, controlId))) {
+    throw Divergence{Format("P5: the button %d cannot be pressed", controlId)};
+  }
+  AwaitInput();
+}
+
+void AlertOrders::AwaitInput() const {
+  if (!WaitUntil([] { return user::IsInputTaken(); }, PatienceMs)) {
+    throw Divergence{"P3: a window takes no input"};
+  }
+}
+
+// What the module shows and sends.
+
+void AlertOrders::ReadServiceLog() {
+  const AntiVirusService& service = world.host.service;
+  if (service.ReceivedIds().size() == messagesRead) return;
+  const std::vector<Message> log = service.Received();
+  for (; messagesRead < log.size(); ++messagesRead) {
+    const Message& message = log[messagesRead];
+    if (message.id == MSG_CANCEL_SCAN && standin::TaskOf(message) == kRealTimeTask) ++cancels;
+    if (message.id != MSG_SCAN_REQUEST && message.id != MSG_SCAN_TARGETS) continue;
+    const ScanRequest sent = DecodeScanRequest(message).value();
+    const std::vector<CString> paths = sent.ItemPaths();
+    world.Note(Format("  request: %s on %s", ActionName(sent.ItemAction()),
+                      doctest::toString(paths).c_str()));
+    const auto chosen = std::ranges::find_if(requests, [&](const Request& each) {
+      return !each.arrived && each.action == sent.ItemAction() &&
+             paths == std::vector{each.object->path};
+    });
+    if (chosen == requests.end()) {
+      surprise = "P5: a request that nobody has chosen goes out";
+    } else if (chosen->dropped) {
+      surprise =
+          Format("P5: the request for %s goes out after its item was let go", chosen->object->path);
+    } else if (chosen->held) {
+      surprise = Format("P3: the request for %s goes out while an earlier one may have its task",
+                        chosen->object->path);
+    } else {
+      chosen->arrived = true;
+    }
+  }
+}
+
+CString AlertOrders::Compare() {
+  if (unloaded) return {};
+  ReadServiceLog();
+  if (!surprise.IsEmpty()) return surprise;
+  const CString subject = queue.empty() ? CString("nothing") : queue.front().object->path;
+  if (cancels > mostCancels) return Format("P4: the action of %s is called off", subject);
+  if (cancels < leastCancels) return Format("P4: the action of %s is not called off", subject);
+  if (CString difference = CompareAlert(); !difference.IsEmpty()) return difference;
+  if (CString difference = CompareBoxes(); !difference.IsEmpty()) return difference;
+  return world.CompareExclusions();
+}
+
+CString AlertOrders::CompareAlert() {
+  const std::vector<HWND> alerts = WindowsWith(IDC_ALERT_DETAILS);
+  window = alerts.empty() ? nullptr : alerts.front();
+  const bool awaitsRequest = request && !(*request)->arrived && !(*request)->dropped;
+  if (queue.empty()) {
+    if (window == nullptr) return {};
+    return Format("P1: an alert shows %s, where nothing is to be shown",
+                  TextOf(GetDlgItem(window, IDC_ALERT_NAME_LINK)));
+  }
+  const Object& object = *queue.front().object;
+  // A run that ends without the request or the question that its choice asks for.
+  const bool awaitsChoice = (awaitsRequest && !(*request)->held) || box == AlertBox::Question;
+  const char* promise = awaitsChoice ? "P5" : "P1";
+  if (window == nullptr) return Format("%s: no alert shows %s", promise, object.path);
+  const CString threat = TextOf(GetDlgItem(window, IDC_ALERT_NAME_LINK));
+  const int fileId = object.sample.IsSpywareType() ? IDC_ALERT_TYPE : IDC_ALERT_FILE;
+  const CString file = TextOf(GetDlgItem(window, fileId));
+  if (threat != object.sample.name || file != FileNameOf(object.path)) {
+    return Format("%s: the alert shows %s in %s, not %s", promise, threat, file, object.path);
+  }
+  if (awaitsRequest && !(*request)->held) {
+    return Format("P5: the request of %s for %s has not gone out", ActionName(chosen), object.path);
+  }
+  if (box != AlertBox::None || waitBox || restartPrompt) return {};
+  const bool takesChoice = IsWindowEnabled(GetDlgItem(window, IDOK)) != FALSE;
+  const bool choosing = state == State::Choosing;
+  if (!IsWindowEnabled(window) || takesChoice != choosing) {
+    return Format("P5: the alert of %s %s a choice", object.path,
+                  choosing ? "takes no" : "takes another");
+  }
+  return {};
+}
+
+CString AlertOrders::CompareBoxes() {
+  std::vector<HWND> boxes = WindowsWith(IDC_MESSAGE_SECOND_BUTTON);
+  const auto waits = std::partition(boxes.begin(), boxes.end(), [](HWND each) {
+    return GetDlgItem(each, IDC_MESSAGE_PROGRESS) == nullptr;
+  });
+  const bool waitShown = waits != boxes.end();
+  boxes.erase(waits, boxes.end());
+  boxWindow = boxes.empty() ? nullptr : boxes.front();
+  const CString subject = queue.empty() ? CString("nothing") : queue.front().object->path;
+  const CString text = TextOf(GetDlgItem(boxWindow, IDC_MESSAGE_TEXT)).Replaced("\n", " ");
+  const bool awaitsAnswer = box == AlertBox::Success || box == AlertBox::Failure;
+  if (boxes.size() > 1) return Format("P2: two boxes show, one saying \"%s\"", text);
+  if (!IsAlertBoxText(box, chosen, text)) {
+    if (awaitsAnswer && boxWindow == nullptr) {
+      return Format("P2: the answer for %s does not reach it%s", subject,
+                    waitShown ? ", and its wait box stays" : "");
+    }
+    if (text.Contains("did not finish in time")) {
+      return Format("P4: the action of %s times out", subject);
+    }
+    return Format("P2: the alert of %s shows \"%s\"", subject, text);
+  }
+  if (waitShown != waitBox) {
+    return Format("P3: the wait box %s for %s", waitShown ? "shows" : "does not show", subject);
+  }
+  if (!WindowsWith(IDC_RESTART_LATER).empty() != restartPrompt) {
+    return Format("P2: the restart prompt %s for %s", restartPrompt ? "does not show" : "shows",
+                  subject);
+  }
+  return {};
+}
+
+}  // namespace test::model

@@ -1,0 +1,172 @@
+// The model of the malware alert, of its user and of a service that keeps to its contract, for
+// orders of events around the alert's actions. Each event is plain data, so that a story can be
+// played again in a fresh module, leaving out the events that no longer apply. After each event
+// the module's windows and requests must be what the model says. For the test's own thread.
+#pragma once
+
+#include <cstdint>
+#include <deque>
+#include <list>
+#include <optional>
+#include <vector>
+
+#include "tests/support/import_patch.h"
+#include "tests/support/model_world.h"
+
+namespace test::model {
+
+// How long the model waits for the module to show what it expects, and for what it does.
+extern DWORD PatienceMs;
+
+struct AlertEvent {
+  enum class Kind {
+    Detect,        // A real-time report of `object`, without a result.
+    Choose,        // OK with the action `value`.
+    Close,         // The alert's close box.
+    Yes,           // The first button of the alert's box.
+    No,            // Its last one.
+    CloseWaitBox,  // The close box of the wait box.
+    Announce,      // The task of the oldest request that may have one.
+    Silence,       // `value` milliseconds pass, and the sheet's doubt timer fires.
+    Status,        // Under the task of `object`'s request: status `value`.
+    Report,        // Under that task: `other` was dealt with (`value` 1) or not (0).
+    LateAnswer,    // Under task 0: `object` was dealt with by its request.
+    Activity,      // Under that task: an object is scanned.
+    End,           // That task ends.
+    Ticks,         // `value` ticks of the alert's wait timer.
+    RestartLater,  // The answer to the restart prompt.
+    Unload,        // The console shuts the module down.
+  };
+
+  Kind kind;
+  int object = -1;
+  int other = -1;
+  uint32_t value = 0;
+};
+
+struct WeighedEvent {
+  size_t weight;
+  AlertEvent event;
+};
+
+// What breaks a promise names it first: "P2: ...".
+struct Divergence {
+  CString what;
+};
+
+class AlertOrders {
+ public:
+  // The world has started the module.
+  explicit AlertOrders(World& world);
+  AlertOrders(const AlertOrders&) = delete;
+  AlertOrders& operator=(const AlertOrders&) = delete;
+  ~AlertOrders();
+
+  [[nodiscard]] std::vector<WeighedEvent> Possible() const;
+  [[nodiscard]] bool Applies(const AlertEvent& event) const;
+  // Throws a Divergence when the module does not let the user do it.
+  void Apply(const AlertEvent& event);
+  // Empty when the module shows and has sent what it should.
+  [[nodiscard]] CString Compare();
+
+  [[nodiscard]] size_t AlertsShown() const { return runs; }
+  [[nodiscard]] size_t Requests() const { return requests.size(); }
+
+ private:
+  using Kind = AlertEvent::Kind;
+
+  // A request of the alert, as the service sees it.
+  struct Request {
+    const Object* object;
+    uint32_t action;
+    bool live = true;       // Its item is shown and waits for it.
+    bool arrived = false;   // The service has it.
+    bool held = false;      // It may not go out before the earlier one has its task.
+    bool lost = false;      // Its claim to a task has gone: the service announces none.
+    uint32_t task = 0;      // Once announced.
+    bool answered = false;  // Its item has had its answer.
+    bool ended = false;
+    bool cancelled = false;
+    bool forgotten = false;  // Long silence has come since.
+    bool dropped = false;    // Held when its item was let go.
+  };
+  using Position = std::list<Request>::iterator;
+
+  enum class State { Choosing, Waiting, TimedOut, Answered, Restart };
+
+  struct Item {
+    const Object* object;
+    bool done = false;  // A report has said that its file was dealt with.
+  };
+
+  [[nodiscard]] const Object& ObjectAt(int index) const { return world.objects[index]; }
+  [[nodiscard]] int IndexOf(const Object& object) const;
+  [[nodiscard]] bool IsShown(const Object& object) const;
+  [[nodiscard]] size_t TimesListedLater(const Object& object) const;
+  [[nodiscard]] bool IsRepeat(const Object& object, bool done) const;
+  [[nodiscard]] bool IsExcluded(const Object& object) const;
+  [[nodiscard]] std::vector<uint32_t> ChoicesOf(const Item& item) const;
+  [[nodiscard]] std::optional<Position> TaskOf(int object) const;
+  [[nodiscard]] std::optional<Position> OpenRequestOf(int object) const;
+  [[nodiscard]] std::optional<Position> NextToAnnounce() const;
+  [[nodiscard]] bool HasUnannouncedBefore(const Request* later, bool evenLost) const;
+
+  void Detect(const Object& object, bool dealtWith, bool tell);
+  void Choose(uint32_t action);
+  void Close();
+  void CloseWaitBox();
+  void AnswerBox(bool yes);
+  void Leave();
+  void EndRun();
+  void Announce(Request& request);
+  void Silence(uint32_t ms);
+  void FireDoubtTimer(uint32_t ms);
+  void Status(Request& request, uint32_t code);
+  void Report(Request& request, const Object& named, bool dealtWith);
+  void LateAnswer(Request& request);
+  void Activity(Request& request);
+  void End(Request& request);
+  void Ticks(uint32_t count);
+  void RestartLater();
+  void Unload();
+
+  void TakeAnswer(bool succeeded);
+  void CallOff(Request& request);
+  void Tell(const standin::Message& message);
+  void TellUnder(const Request& holder, const standin::Message& message);
+  void Press(HWND window, int controlId);
+  void AwaitInput() const;
+
+  void ReadServiceLog();
+  [[nodiscard]] CString CompareAlert();
+  [[nodiscard]] CString CompareBoxes();
+
+  World& world;
+  std::optional<ImportPatch> clock;
+  std::optional<ImportPatch> timers;
+  std::deque<Item> queue;  // The first is shown.
+  std::list<Request> requests;
+  std::optional<Position> request;  // Of the shown item.
+  State state = State::Choosing;
+  AlertBox box = AlertBox::None;
+  bool waitBox = false;
+  bool restartPrompt = false;
+  uint32_t ticks = 0;
+  uint32_t chosen = standin::ACTION_NONE;
+  // A call-off that a held request may or may not have needed.
+  size_t leastCancels = 0;
+  size_t mostCancels = 0;
+  size_t cancels = 0;
+  CString surprise;  // A request that nobody has chosen.
+  const Object* lastDetected = nullptr;
+  std::vector<CString> excluded;
+  uint32_t lastTask = 500;
+  size_t runs = 0;
+  size_t messagesRead = 0;
+  bool unloaded = false;
+
+  HWND window = nullptr;
+  HWND boxWindow = nullptr;
+};
+
+}  // namespace test::model
