@@ -26,10 +26,7 @@ void Alert::Detect() {
   const Object& object = *lastFound;
   world.Note(Format("real time: finds %s", object.path));
   const auto open = queue.begin() + (state == State::Answered ? 1 : 0);
-  const bool waits =
-      std::ranges::find(leftWaiting, &object, &std::pair<const Object*, Ticket>::first) !=
-      leftWaiting.end();
-  if (!waits && std::find(open, queue.end(), &object) == queue.end()) queue.push_back(&object);
+  if (std::find(open, queue.end(), &object) == queue.end()) queue.push_back(&object);
   world.Tell(object.Report(kRealTimeTask, MSG_INFECTION_FOUND));
 }
 
@@ -94,13 +91,10 @@ void Alert::AnswerBox() {
   if (ends) EndRun();
 }
 
-// A virus action is called off, as the time-out does. One on spyware cannot be: the item takes
-// its answer when that comes.
+// A virus action is called off, as the time-out does. One on spyware cannot be, and what its task
+// brings shows nothing: the item is done, and its file is found anew.
 void Alert::LeaveWhileOut() {
-  if (queue.front()->sample.IsSpywareType()) {
-    leftWaiting.emplace_back(queue.front(), run);
-    return;
-  }
+  if (queue.front()->sample.IsSpywareType()) return;
   firstNotGivenUp = run + 1;
   world.stoppedTasks.push_back(kRealTimeTask);
 }
@@ -148,14 +142,12 @@ std::optional<Party::Ticket> Alert::Claim(const Object& object, uint32_t action)
 }
 
 void Alert::OnAnswer(Ticket ticket, uint32_t /*action*/, bool succeeded) {
-  std::erase_if(leftWaiting, [ticket](const auto& left) { return left.second == ticket; });
   if (ticket != run) return;
   state = State::Answered;
   box = succeeded ? AlertBox::Success : AlertBox::Failure;
 }
 
 void Alert::OnTaskEnded(Ticket ticket) {
-  std::erase_if(leftWaiting, [ticket](const auto& left) { return left.second == ticket; });
   if (state != State::Answered && box != AlertBox::TimeOut) OnAnswer(ticket, chosen, false);
 }
 

@@ -3,8 +3,6 @@
 #pragma once
 
 #include <deque>
-#include <utility>
-#include <vector>
 
 #include "tests/support/model_world.h"
 
@@ -37,8 +35,6 @@ class Alert : public Party {
 
   World& world;
   std::deque<const Object*> queue;  // The first is shown.
-  // Spyware that the user left while its action was out: it waits for its answer, unshown.
-  std::vector<std::pair<const Object*, Ticket>> leftWaiting;
   const Object* lastFound = nullptr;
   Ticket run = 0;
   State state = State::Choosing;
