@@ -167,9 +167,12 @@ std::optional<AlertOrders::Position> AlertOrders::NextToAnnounce() const {
   return std::nullopt;
 }
 
+// Only a request of the same kind may have the task that the next announcement gives: an item's
+// request and a target list are announced by different messages.
 bool AlertOrders::HasUnannouncedBefore(const Request* later, bool evenLost) const {
   for (const Request& each : requests) {
     if (&each == later) break;
+    if (each.targetList != later->targetList) continue;
     if (each.arrived && each.task == 0 && (evenLost || !each.lost)) return true;
   }
   return false;
@@ -291,7 +294,8 @@ void AlertOrders::Detect(const Object& object, bool dealtWith, bool tell) {
   // Only spyware is done by what the scanner has done to it by itself.
   const bool done = dealtWith && object.sample.IsSpywareType();
   if (IsRepeat(object, done)) return;
-  queue.push_back({&object, done});
+  // A virus that a report under an action's task has filed goes by path.
+  queue.push_back({&object, done, !tell && !object.sample.IsSpywareType()});
 }
 
 // The user.
@@ -325,7 +329,7 @@ void AlertOrders::Choose(uint32_t action) {
       box = AlertBox::Refused;
     }
   } else {
-    Request& added = requests.emplace_back(Request{shown.object, action});
+    Request& added = requests.emplace_back(Request{shown.object, action, shown.byPath});
     added.held = HasUnannouncedBefore(&added, false);
     request = std::prev(requests.end());
     state = State::Waiting;
@@ -386,7 +390,7 @@ void AlertOrders::EndRun() {
   if (request) {
     (*request)->live = false;
     // A request that was held never goes out for an item that has been let go.
-    (*request)->dropped = (*request)->held;
+    (*request)->dropped |= (*request)->held;
     (*request)->held = false;
   }
   request.reset();
@@ -451,7 +455,15 @@ void AlertOrders::Announce(Request& announced) {
   for (Request& each : requests) {
     if (each.held) each.held = HasUnannouncedBefore(&each, false);
   }
-  Tell(Encode(TaskStarted{announced.task, kItemAction}));
+  if (announced.targetList) {
+    Tell(Encode(TaskInfo{.task = announced.task,
+                         .actsFor = kRealTimeTask,
+                         .virusAction = announced.action,
+                         .flags = option::kTarget,
+                         .targets = {announced.object->path}}));
+  } else {
+    Tell(Encode(TaskStarted{announced.task, kItemAction}));
+  }
 }
 
 void AlertOrders::Silence(uint32_t ms) {
@@ -597,12 +609,20 @@ void AlertOrders::ReadServiceLog() {
     const std::vector<CString> paths = sent.ItemPaths();
     world.Note(Format("  request: %s on %s", ActionName(sent.ItemAction()),
                       doctest::toString(paths).c_str()));
-    const auto chosen = std::ranges::find_if(requests, [&](const Request& each) {
-      return !each.arrived && each.action == sent.ItemAction() &&
-             paths == std::vector{each.object->path};
-    });
+    // A request that was dropped never went out, so one chosen later for the same file is meant.
+    const auto waiting = [&](bool dropped) {
+      return std::ranges::find_if(requests, [&](const Request& each) {
+        return !each.arrived && each.dropped == dropped && each.action == sent.ItemAction() &&
+               paths == std::vector{each.object->path};
+      });
+    };
+    auto chosen = waiting(false);
+    if (chosen == requests.end()) chosen = waiting(true);
     if (chosen == requests.end()) {
       surprise = "P5: a request that nobody has chosen goes out";
+    } else if (chosen->targetList != (message.id == MSG_SCAN_TARGETS)) {
+      surprise = Format("P5: the request for %s goes %s", chosen->object->path,
+                        chosen->targetList ? "by its item" : "by path");
     } else if (chosen->dropped) {
       surprise =
           Format("P5: the request for %s goes out after its item was let go", chosen->object->path);

@@ -79,12 +79,13 @@ class AlertOrders {
   struct Request {
     const Object* object;
     uint32_t action;
-    bool live = true;       // Its item is shown and waits for it.
-    bool arrived = false;   // The service has it.
-    bool held = false;      // It may not go out before the earlier one has its task.
-    bool lost = false;      // Its claim to a task has gone: the service announces none.
-    uint32_t task = 0;      // Once announced.
-    bool answered = false;  // Its item has had its answer.
+    bool targetList = false;  // It goes by path, and its task is announced for task 0's page.
+    bool live = true;         // Its item is shown and waits for it.
+    bool arrived = false;     // The service has it.
+    bool held = false;        // It may not go out before the earlier one has its task.
+    bool lost = false;        // Its claim to a task has gone: the service announces none.
+    uint32_t task = 0;        // Once announced.
+    bool answered = false;    // Its item has had its answer.
     bool ended = false;
     bool cancelled = false;
     bool forgotten = false;  // Long silence has come since.
@@ -96,7 +97,8 @@ class AlertOrders {
 
   struct Item {
     const Object* object;
-    bool done = false;  // A report has said that its file was dealt with.
+    bool done = false;    // A report has said that its file was dealt with.
+    bool byPath = false;  // A virus filed from a report under an action's task.
   };
 
   [[nodiscard]] const Object& ObjectAt(int index) const { return world.objects[index]; }
