@@ -49,7 +49,18 @@ struct WeighedEvent {
   AlertEvent event;
 };
 
-// What breaks a promise names it first: "P2: ...".
+// What breaks a promise names it first: "P2: ...". The alert promises:
+// P1. Every real-time detection is shown, unless it repeats the item shown now or one listed for a
+//     later run (the same file, or a spyware of the same category whose action is not out). Once
+//     an item has been let go, the next report of its file is shown anew.
+// P2. A result, a status or a task's end reaches only the item whose request it answers, or the
+//     file that it names.
+// P3. Every wait ends: by an answer, a task's end, the time-out or the user; nothing is held past
+//     a bound that the module names.
+// P4. A virus action is called off only by the user or by its time-out, and the activity of its
+//     own task holds the time-out off.
+// P5. An item that the user has not acted on is done only when a report says that its file was
+//     dealt with, and every choice leads to a request or to a box that says why none goes out.
 struct Divergence {
   CString what;
 };
