@@ -139,12 +139,7 @@ ActionRequest& ActionQueue::Add(ActionRequest request) {
 
 bool ActionQueue::HoldForTurn(ActionRequest& request, ActionRequest::Send send, DWORD now) {
   if (!WaitsForTurn(request, now)) {
-    // It goes out now, and takes the next task from those whose time is over.
-    for (ActionRequest& earlier : requests) {
-      if (SharesAnnouncements(earlier, request) && HasLostClaim(earlier, now)) {
-        earlier.overtaken = true;
-      }
-    }
+    PassOver(request, now);
     return false;
   }
   request.held = std::move(send);
@@ -165,15 +160,22 @@ bool ActionQueue::WaitsForTurn(const ActionRequest& request, DWORD now) const {
 ActionRequest* ActionQueue::TakeNextTurn(DWORD now) {
   for (ActionRequest& request : requests) {
     if (!IsHeld(request) || WaitsForTurn(request, now)) continue;
-    for (ActionRequest& earlier : requests) {
-      if (&earlier == &request) break;
-      if (IsLetGo(earlier) && SharesAnnouncements(earlier, request)) earlier.overtaken = true;
-    }
+    PassOver(request, now);
     // The service has its time from now on.
     request.sentAt = now;
     return &request;
   }
   return nullptr;
+}
+
+void ActionQueue::PassOver(const ActionRequest& request, DWORD now) {
+  for (ActionRequest& earlier : requests) {
+    if (&earlier == &request) return;
+    if (SharesAnnouncements(earlier, request) && IsLetGo(earlier) &&
+        now - earlier.sentAt > kTurnTimeMs) {
+      earlier.overtaken = true;
+    }
+  }
 }
 
 void ActionQueue::LetTurnsPass() {

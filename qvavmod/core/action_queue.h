@@ -117,6 +117,8 @@ class ActionQueue {
 
   const ActionRequest* GiveTask(Position taker, uint32_t taskId);
   [[nodiscard]] bool WaitsForTurn(const ActionRequest& request, DWORD now) const;
+  // The request goes out now: those before it whose time is over lose their claim.
+  void PassOver(const ActionRequest& request, DWORD now);
   [[nodiscard]] bool IsNamedElsewhere(const ActionRequest& holder,
                                       const DetectedItem& report) const;
   std::optional<Match> MatchTaskReport(ActionRequest& holder, const DetectedItem& report);

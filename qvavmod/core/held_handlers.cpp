@@ -6,7 +6,7 @@ namespace {
 
 constexpr UINT_PTR kDoubtTimer = 1;
 // A service that has just answered announces its next task within this time, if it has one.
-constexpr UINT kDoubtTimeMs = 3000;
+constexpr UINT kDoubtTimeMs = ActionQueue::kTurnTimeMs;
 
 }  // namespace
 

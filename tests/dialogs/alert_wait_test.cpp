@@ -205,7 +205,7 @@ TEST_CASE("a held request whose item is let go never goes out") {
         road == Road::LeftSpyware ? host.Raise(Two()) : host.Raise(ScriptedAlerts::Virus("B"));
     test::ChooseAction(alert, IDC_ALERT_ACTION_2);
     if (road == Road::TimedOut) {
-      test::DeliverTicks(alert, 31);
+      test::DeliverTicks(alert, test::kTicksToTimeOut);
       test::DismissBox(test::WaitForBox("did not finish"));
       // The service's time ends while the alert still shows the item.
       test::EndDoubts(host);

@@ -17,6 +17,9 @@ HWND WaitForAlert(std::string_view threat);
 // Selects the radio button and presses OK, without waiting for what follows.
 void ChooseAction(HWND alert, int radioId);
 
+// So many ticks of the wait timer without an answer call a virus action off.
+inline constexpr int kTicksToTimeOut = 31;
+
 // Ticks of the wait timer, which from the first of them on no longer ticks by itself. They are
 // posted, as the system's are.
 void DeliverTicks(HWND alert, int count);

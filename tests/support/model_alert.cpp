@@ -13,8 +13,6 @@ namespace {
 
 using namespace standin;
 
-constexpr int kTicksToTimeOut = 31;
-
 }  // namespace
 
 // What is still to be dealt with is not listed twice.

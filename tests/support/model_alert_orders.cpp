@@ -16,7 +16,7 @@ namespace {
 using namespace standin;
 
 constexpr uint32_t kTicksWithoutWaitBox = 3;
-constexpr uint32_t kTicksToTimeOut = 31;
+constexpr auto kTicksToTimeOut = static_cast<uint32_t>(test::kTicksToTimeOut);
 constexpr uint32_t kTicksAfterActivity = 4;
 constexpr UINT_PTR kSheetDoubtTimer = 1;
 constexpr UINT_PTR kAlertWaitTimer = 1;
