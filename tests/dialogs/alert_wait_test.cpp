@@ -5,6 +5,7 @@
 
 #include "tests/dialogs/alert_fixture.h"
 #include "tests/support/import_patch.h"
+#include "tests/support/user.h"
 
 namespace {
 
@@ -108,6 +109,8 @@ void OutlastTheTimeOut(ScriptedAlerts& host, size_t ends) {
   CheckRadioButton(prompt, IDC_RESTART_NOW, IDC_RESTART_LATER, IDC_RESTART_LATER);
   PostMessageA(prompt, WM_COMMAND, IDOK, 0);
   test::WaitForMessage(host.service, MSG_RESTART_PROMPT_ANSWER);
+  // The prompt's OK has also asked the alert to close its wait box: that must not close the next.
+  REQUIRE(test::user::SettleMailboxes(host.Sheet()));
 
   // The wait box shows again at the next tick, and steps at each one after it.
   test::DeliverTicks(alert, 25);

@@ -35,7 +35,6 @@ constexpr struct {
 constexpr uint32_t kVirusActions[] = {ACTION_NONE, ACTION_DISINFECT, ACTION_DELETE, ACTION_RENAME,
                                       ACTION_QUARANTINE};
 constexpr const char* kExclusionTables[] = {policy::kExcludedObjects, policy::kExcludedSpyware};
-constexpr UINT_PTR kMailboxTimer = 1;
 
 const auto& EntryOf(uint32_t action) {
   return *std::ranges::find_if(kActions, [=](const auto& each) { return each.action == action; });
@@ -122,19 +121,9 @@ void World::Press(HWND window, int buttonId) const {
   AwaitInput();
 }
 
-// A tick makes a mailbox run what it holds. The UI thread's goes first, since it feeds the others.
 void World::Settle() const {
   AwaitInput();
-  std::vector<HWND> mailboxes;
-  for (HWND each = nullptr; (each = FindWindowExA(HWND_MESSAGE, each, WC_STATICA, nullptr));) {
-    mailboxes.push_back(each);
-  }
-  const DWORD uiThread = GetWindowThreadProcessId(host.Sheet(), nullptr);
-  std::partition(mailboxes.begin(), mailboxes.end(),
-                 [=](HWND each) { return GetWindowThreadProcessId(each, nullptr) == uiThread; });
-  for (const HWND mailbox : mailboxes) {
-    if (user::Post(mailbox, WM_TIMER, kMailboxTimer)) AwaitInput();
-  }
+  if (!user::SettleMailboxes(host.Sheet())) FAIL("a window takes no input");
 }
 
 void World::ChangePolicy() {

@@ -62,6 +62,23 @@ bool Post(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
   return true;
 }
 
+bool SettleMailboxes(HWND sheet) {
+  // A tick makes a mailbox run what it holds.
+  constexpr UINT_PTR kMailboxTimer = 1;
+  if (!WaitUntil(IsInputTaken)) return false;
+  std::vector<HWND> mailboxes;
+  for (HWND each = nullptr; (each = FindWindowExA(HWND_MESSAGE, each, WC_STATICA, nullptr));) {
+    mailboxes.push_back(each);
+  }
+  const DWORD uiThread = GetWindowThreadProcessId(sheet, nullptr);
+  std::partition(mailboxes.begin(), mailboxes.end(),
+                 [=](HWND each) { return GetWindowThreadProcessId(each, nullptr) == uiThread; });
+  for (const HWND mailbox : mailboxes) {
+    if (Post(mailbox, WM_TIMER, kMailboxTimer) && !WaitUntil(IsInputTaken)) return false;
+  }
+  return true;
+}
+
 bool Press(HWND button) {
   if (!TakesInput(button)) return false;
   if ((GetWindowLongA(button, GWL_STYLE) & BS_TYPEMASK) == BS_AUTORADIOBUTTON) {

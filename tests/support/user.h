@@ -27,6 +27,10 @@ bool Close(HWND window);
 // Takes one step towards closing a window of any kind. False when it offers none.
 bool Dismiss(HWND window);
 
+// Each mailbox of the module runs what it holds: the UI thread's first, the sheet's, since it
+// feeds the others. False when one takes no input.
+bool SettleMailboxes(HWND sheet);
+
 // Gives the visible windows the timer ticks that end their longest wait.
 void LetTimePass();
 
