@@ -60,13 +60,8 @@ std::vector<Object> MakeObjects() {
   return objects;
 }
 
-// Short sleeps, since thousands of these waits make up a run.
 void AwaitInput() {
-  const DWORD start = GetTickCount();
-  while (!user::IsInputTaken()) {
-    if (GetTickCount() - start > kPatienceMs) FAIL("a window takes no input");
-    Sleep(1);
-  }
+  if (!user::AwaitInputTaken()) FAIL("a window takes no input");
 }
 
 }  // namespace

@@ -62,10 +62,19 @@ bool Post(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
   return true;
 }
 
+bool AwaitInputTaken() {
+  const DWORD start = GetTickCount();
+  while (!IsInputTaken()) {
+    if (GetTickCount() - start > kPatienceMs) return false;
+    Sleep(1);
+  }
+  return true;
+}
+
 bool SettleMailboxes(HWND sheet) {
   // A tick makes a mailbox run what it holds.
   constexpr UINT_PTR kMailboxTimer = 1;
-  if (!WaitUntil(IsInputTaken)) return false;
+  if (!AwaitInputTaken()) return false;
   std::vector<HWND> mailboxes;
   for (HWND each = nullptr; (each = FindWindowExA(HWND_MESSAGE, each, WC_STATICA, nullptr));) {
     mailboxes.push_back(each);
@@ -74,7 +83,7 @@ bool SettleMailboxes(HWND sheet) {
   std::partition(mailboxes.begin(), mailboxes.end(),
                  [=](HWND each) { return GetWindowThreadProcessId(each, nullptr) == uiThread; });
   for (const HWND mailbox : mailboxes) {
-    if (Post(mailbox, WM_TIMER, kMailboxTimer) && !WaitUntil(IsInputTaken)) return false;
+    if (Post(mailbox, WM_TIMER, kMailboxTimer) && !AwaitInputTaken()) return false;
   }
   return true;
 }

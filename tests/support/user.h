@@ -17,6 +17,9 @@ namespace test::user {
 
 // False until the window that got the last input has taken it in.
 [[nodiscard]] bool IsInputTaken();
+// Waits for it, with short sleeps, since thousands of these waits make up a long run. False when
+// the time ran out.
+[[nodiscard]] bool AwaitInputTaken();
 // False for a null window.
 bool Post(HWND window, UINT message, WPARAM wParam = 0, LPARAM lParam = 0);
 
