@@ -122,6 +122,8 @@ void TakeOverAnswer(DetectedItem& item, const DetectedItem& answer) {
   item.done = true;
   item.setback = Setback::None;
   if (IsFailedSpyware(item)) return;
+  // The answer's own reason for a failure, such as the incomplete removal of an action result.
+  if (answer.errorCode != 0) item.errorCode = answer.errorCode;
 
   if (IsSpywareType(item) != IsSpywareType(answer)) {
     TakeResultOfOtherType(item, answer);

@@ -100,6 +100,35 @@ TEST_CASE("an action that nobody will answer is shown as failed") {
   host.WaitForEnd(2);
 }
 
+TEST_CASE("a failed spyware action gives the reason that its answer names") {
+  const Spyware spyware{};
+  const struct {
+    uint32_t status;  // Else an action result says that the file is unchanged.
+    const char* says;
+  } rows[] = {
+      {0, "could not be removed completely"},
+      {5, "denied"},
+      {2, "not found"},
+      {7, "Close all other programs"},
+  };
+  for (const auto& row : rows) {
+    CAPTURE(row.status);
+    ScriptedAlerts host;
+    host.Delete(host.Raise(spyware));
+    if (row.status == 0) {
+      host.service.Tell(Infection{.id = MSG_ITEM_ACTION_RESULT,
+                                  .task = kTask,
+                                  .path = spyware.path,
+                                  .result = RESULT_NOT_CHANGED});
+    } else {
+      host.service.Tell(ActionStatus{kTask, row.status});
+    }
+    test::DismissBox(test::WaitForBox(row.says));
+    host.EndTask();
+    host.WaitForEnd();
+  }
+}
+
 TEST_CASE("a slow virus action gets the wait box, and is cancelled when its task falls silent") {
   ScriptedAlerts host;
   HWND alert = host.Raise(Virus("A"));
