@@ -64,8 +64,11 @@ bool IsActionSucceeded(const DetectedItem& item) {
 }
 
 AlertResult DescribeAnswer(const DetectedItem& item) {
+  // An action that waits for the restart has not failed: the restart is all there is to say yet.
+  const bool onlyRestart = item.restartRequired && item.result == RESULT_NONE;
   AlertResult result = IsSpywareType(item)       ? DescribeSpywareAnswer(item)
                        : IsActionSucceeded(item) ? DescribeVirusSuccess(item)
+                       : onlyRestart             ? AlertResult{{}, kBad}
                                                  : DescribeVirusFailure(item);
   if (item.restartRequired) result.sentences.push_back(Text::RestartNeeded);
   return result;
