@@ -1,8 +1,11 @@
 // How a run of the alert ends when the service's news comes in an order of its own: the restart
-// prompt before the status that needs it, and the time-out while the question whether to leave
-// the item is open.
+// prompt before the status that needs it, an item that is dealt with before its run, and the
+// time-out while the question whether to leave the item is open.
+
+#include <vector>
 
 #include "tests/dialogs/alert_fixture.h"
+#include "tests/support/screen.h"
 
 namespace {
 
@@ -19,6 +22,29 @@ void AnswerPrompt(const ScriptedAlerts& host, int radioId, size_t nth) {
   PostMessageA(prompt, WM_COMMAND, IDOK, 0);
   test::WaitForMessage(host.service, MSG_RESTART_PROMPT_ANSWER, nth);
   REQUIRE(test::WaitUntilDestroyed(prompt));
+}
+
+bool ShowsAnyChoice(HWND alert) {
+  for (const int radio :
+       {IDC_ALERT_ACTION_1, IDC_ALERT_ACTION_2, IDC_ALERT_ACTION_3, IDC_ALERT_ACTION_4}) {
+    if (test::IsShown(alert, radio)) return true;
+  }
+  return false;
+}
+
+// The run shows what was done instead of choices, and OK or Close ends it without a word.
+void CheckDoneRun(HWND alert, const CString& says, bool byOk) {
+  CHECK(!ShowsAnyChoice(alert));
+  CHECK(test::IsShown(alert, IDC_ALERT_OUTCOME));
+  CHECK(test::TextOf(alert, IDC_ALERT_OUTCOME) == says);
+  CHECK(test::IsEnabled(alert, IDOK));
+  if (byOk) {
+    test::PostClick(alert, IDOK);
+  } else {
+    PostMessageA(alert, WM_CLOSE, 0, 0);
+  }
+  REQUIRE(test::WaitUntilDestroyed(alert));
+  CHECK(test::FindBox() == nullptr);
 }
 
 }  // namespace
@@ -73,6 +99,55 @@ TEST_CASE("a restart prompt that comes before its status leaves the result to be
     host.WaitForEnd();
     CHECK(host.service.Requests().size() == 1);
     CHECK(host.service.Count(MSG_CANCEL_SCAN) == 0);
+  }
+}
+
+TEST_CASE("an item that was dealt with before its run says what was done, and goes with OK") {
+  const CString quarantined =
+      "The item has been quarantined. It can do no harm there, and can be restored if a program "
+      "turns out to need it.";
+  const CString deleted = "The item has been deleted.";
+  const auto realTime = [](const char* category, uint32_t result, bool handled = false) {
+    return Encode(Spyware{.task = 0, .category = category, .result = result, .handled = handled});
+  };
+  const Spyware two{.task = 0, .path = "C:\\baz\\two.dll", .category = "B"};
+  const struct {
+    Message listed;  // Behind A, whose task then reports it, before A's own answer. Or none.
+    Message report;
+    const char* threat;
+    CString says;
+  } rows[] = {
+      {{}, realTime("Q", spyware_result::kQuarantined), "Q", quarantined},
+      {{}, realTime("H", 0, /*handled=*/true), "H", quarantined},
+      {{}, realTime("R", spyware_result::kRemoved), "R", deleted},
+      {Encode(ScriptedAlerts::Virus("B")),
+       Encode(ScriptedAlerts::Virus("B", kTask, RESULT_DELETED)), "B", deleted},
+      {Encode(two), Encode(test::Answered(two, kTask, spyware_result::kRemoved)), "B", deleted},
+  };
+  bool byOk = true;
+  for (const auto& row : rows) {
+    CAPTURE(&row - rows);
+    ScriptedAlerts host;
+    const bool listed = row.listed.id != 0;
+    if (listed) {
+      host.Delete(host.Raise(ScriptedAlerts::Virus("A")));
+      host.service.Tell(row.listed);
+      host.service.Tell(row.report);
+      host.service.Tell(ScriptedAlerts::Virus("A", kTask, RESULT_DELETED));
+      test::DismissBox(test::WaitForBox("has been deleted"));
+    } else {
+      host.service.Tell(row.report);
+    }
+    HWND alert = test::WaitForAlert(row.threat);
+    if (&row == rows) test::Snapshot("alert-done-item", alert);
+    CheckDoneRun(alert, row.says, byOk);
+    byOk = !byOk;
+    // The next detection gets its alert with its choices.
+    HWND next = host.Raise(ScriptedAlerts::Virus("C"));
+    CHECK(ShowsAnyChoice(next));
+    CHECK(!test::IsShown(next, IDC_ALERT_OUTCOME));
+    test::LeaveAlert(next);
+    CHECK(host.service.Requests().size() == (listed ? 1 : 0));
   }
 }
 
