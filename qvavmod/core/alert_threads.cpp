@@ -104,10 +104,8 @@ void QVMPropertiesDialog::QuestionThreadProc(const Window& sheet) {
     restartNow = prompt.restartNow;
   });
   --restartPromptCount;
-  if (!restartNow) {
-    uiMailbox.Post([this] {
-      if (CQAVMalwareAlertDialog* alert = GetAlertDialog()) alert->OnRestartDeclined();
-    });
-  }
+  uiMailbox.Post([this, restartNow] {
+    if (CQAVMalwareAlertDialog* alert = GetAlertDialog()) alert->OnRestartAnswered(restartNow);
+  });
   SendRestartAnswer(restartNow ? kRestartNow : kRestartLater);
 }

@@ -48,6 +48,10 @@ AlertResult DescribeSpywareAnswer(const DetectedItem& item) {
   return {{Text::AlertItemUnchanged}, kBad};
 }
 
+void AddRestart(const DetectedItem& item, AlertResult& result) {
+  if (item.restartRequired) result.sentences.push_back(Text::RestartNeeded);
+}
+
 }  // namespace
 
 bool IsActionSucceeded(const DetectedItem& item) {
@@ -64,10 +68,22 @@ bool IsActionSucceeded(const DetectedItem& item) {
 }
 
 AlertResult DescribeAnswer(const DetectedItem& item) {
+  // An action that waits for the restart has not failed: the restart is all there is to say yet.
+  const bool onlyRestart = item.restartRequired && item.result == RESULT_NONE;
   AlertResult result = IsSpywareType(item)       ? DescribeSpywareAnswer(item)
                        : IsActionSucceeded(item) ? DescribeVirusSuccess(item)
+                       : onlyRestart             ? AlertResult{{}, kBad}
                                                  : DescribeVirusFailure(item);
-  if (item.restartRequired) result.sentences.push_back(Text::RestartNeeded);
+  AddRestart(item, result);
+  return result;
+}
+
+AlertResult DescribeDone(const DetectedItem& item) {
+  const bool unchanged = item.result == RESULT_NOT_CHANGED && !HasQuarantinedFlag(item);
+  AlertResult result = IsSpywareType(item) ? DescribeSpywareAnswer(item)
+                       : unchanged         ? AlertResult{{Text::AlertItemUnchanged}, kBad}
+                                           : DescribeVirusSuccess(item);
+  AddRestart(item, result);
   return result;
 }
 

@@ -17,5 +17,8 @@ struct AlertResult {
 // For an item that has taken over its answer, and for one whose answer will never come.
 [[nodiscard]] AlertResult DescribeAnswer(const DetectedItem& item);
 [[nodiscard]] AlertResult DescribeMissingAnswer(const DetectedItem& item);
+// For an item that the service has dealt with unasked: what its result says, whatever the item's
+// preset action was.
+[[nodiscard]] AlertResult DescribeDone(const DetectedItem& item);
 
 [[nodiscard]] CString JoinSentences(const std::vector<Text>& sentences);

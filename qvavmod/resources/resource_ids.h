@@ -204,6 +204,7 @@
 #define IDC_ALERT_ACTION_2 1137
 #define IDC_ALERT_ACTION_3 1138
 #define IDC_ALERT_ACTION_4 1139
+#define IDC_ALERT_OUTCOME 1177  // what was done to an item that needs no choice
 #define IDC_ALERT_DETAILS 1169
 #define IDC_ALERT_DETAILS_FRAME 1157
 #define IDC_ALERT_NAME_LABEL 1158

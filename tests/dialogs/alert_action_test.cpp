@@ -276,8 +276,14 @@ TEST_CASE("items that were handled already are shown, and go with OK or Close") 
   HWND alert = host.Raise(Spyware{.category = "One", .result = spyware_result::kRemoved});
   host.service.Tell(Spyware{.task = 0, .path = "C:\\two", .category = "Two", .handled = true});
   host.service.Tell(Spyware{.task = 0, .type = "Cookie", .category = "Tracking Cookie"});
+  // What was done stands in place of the choices, which would do nothing.
+  CHECK(test::TextOf(alert, IDC_ALERT_OUTCOME) == "The item has been deleted.");
+  CHECK(!test::IsShown(alert, IDC_ALERT_ACTION_1));
   test::PostClick(alert, IDOK);
-  PostMessageA(test::WaitForAlert("Two"), WM_CLOSE, 0, 0);
+  alert = test::WaitForAlert("Two");
+  CHECK(test::TextOf(alert, IDC_ALERT_OUTCOME).Contains("has been quarantined. It can"));
+  CHECK(!test::IsShown(alert, IDC_ALERT_ACTION_1));
+  PostMessageA(alert, WM_CLOSE, 0, 0);
   host.WaitForEnd();
   CHECK(host.service.Requests().empty());
 }

@@ -122,3 +122,41 @@ TEST_CASE("a needed restart outlasts later answers and ends the result's text") 
         "The item has been deleted. Restart the computer to complete the action.");
   CHECK(textAfter(SpywareResult::kQuarantined).Contains("quarantined. It can"));
 }
+
+TEST_CASE("what the service did unasked is told by its result, whatever the preset action") {
+  using enum Text;
+  const struct {
+    ItemKind kind;
+    uint32_t preset;
+    uint32_t result;
+    uint32_t actionFlags;
+    std::vector<Text> sentences;
+    UINT icon;
+  } rows[] = {
+      {ItemKind::Virus, ACTION_NONE, RESULT_DELETED, 0, {AlertItemDeleted}, kGood},
+      {ItemKind::Virus, ACTION_DISINFECT, RESULT_DELETED, 0, {AlertItemDeleted}, kGood},
+      {ItemKind::Virus, ACTION_DELETE, RESULT_RENAMED, 0, {AlertItemRenamed}, kGood},
+      {ItemKind::Virus,
+       ACTION_NONE,
+       RESULT_DELETED,
+       ActionFlag::kQuarantined,
+       {AlertItemQuarantined},
+       kGood},
+      {ItemKind::Virus, ACTION_DELETE, RESULT_NOT_CHANGED, 0, {AlertItemUnchanged}, kBad},
+      {ItemKind::Spyware, ACTION_DELETE, SpywareResult::kRemoved, 0, {AlertItemDeleted}, kGood},
+      {ItemKind::Spyware,
+       ACTION_DELETE,
+       SpywareResult::kQuarantined,
+       0,
+       {AlertItemQuarantined, AlertQuarantineNote},
+       kGood},
+  };
+  for (const auto& row : rows) {
+    CAPTURE(&row - rows);
+    DetectedItem item = test::MakeItem(row.kind);
+    item.requestedAction = row.preset;
+    const AlertResult result = DescribeDone(Answered(item, row.kind, row.result, row.actionFlags));
+    CHECK(result.sentences == row.sentences);
+    CHECK(result.icon == row.icon);
+  }
+}

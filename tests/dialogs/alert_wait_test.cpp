@@ -299,6 +299,8 @@ TEST_CASE("a listed file that an action's task reports handled is shown as done"
     CAPTURE(row.kind);
     ScriptedAlerts host;
     HWND alert = ReportSecondUnderFirstsTask(host, row, row.secondHandled);
+    CHECK(test::TextOf(alert, IDC_ALERT_OUTCOME) == "The item has been deleted.");
+    CHECK(!test::IsShown(alert, IDC_ALERT_ACTION_2));
     test::PostClick(alert, IDOK);
     host.WaitForEnd();
     CHECK(test::FindBox() == nullptr);
