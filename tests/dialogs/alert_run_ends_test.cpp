@@ -139,7 +139,6 @@ TEST_CASE("an item that was dealt with before its run says what was done, and go
       host.service.Tell(row.report);
     }
     HWND alert = test::WaitForAlert(row.threat);
-    if (&row == rows) test::Snapshot("alert-done-item", alert);
     CheckDoneRun(alert, row.says, byOk);
     byOk = !byOk;
     // The next detection gets its alert with its choices.

@@ -75,3 +75,12 @@ TEST_CASE("alert with long names and few choices") {
                             .score = -1});
   ShowDetails(test::WaitForAlert("RemoteHelper"), "alert-riskware");
 }
+
+TEST_CASE("alert of a file that real-time scanning has dealt with itself") {
+  test::ModuleHost host;
+  host.Start();
+  host.service.Tell(Spyware{.task = 0,
+                            .path = R"(C:\Program Files\SampleBar\samplebar.dll)",
+                            .result = standin::spyware_result::kQuarantined});
+  test::Snapshot("alert-dealt-with", test::WaitForAlert("SampleBar"));
+}
