@@ -26,3 +26,7 @@
 #define ID_REPORT_STUBBORN_VIRUS 533
 #define ID_REPORT_SLOW_VIRUS 534
 #define ID_REPORT_VIRUS_IN_USE 535
+
+// Answered TRUE once the console's thread has taken all that the display had sent before, FALSE
+// when the sender is to ask again.
+#define WM_CONSOLE_CATCH_UP (WM_APP + 0x100)

@@ -15,6 +15,8 @@ namespace {
 constexpr UINT_PTR kStatisticsTimer = 1;
 constexpr UINT kStatisticsPeriodMs = 1000;
 constexpr int kTitleTenthsOfPoint = 90;
+// Wine answers the cursor's position from its own record while the cursor has moved this recently.
+constexpr DWORD kCursorRecordMs = 100;
 
 constexpr char kHelpText[] =
     "This program stands in for the management console and the services around qvavmod.dll.\n\n"
@@ -64,6 +66,7 @@ const MessageMap& ConsoleWindow::GetMessageMap() const {
       on::Message<&ConsoleWindow::OnHelp>(WM_HELP),
       on::Message<&ConsoleWindow::OnEnterMenu>(WM_ENTERMENULOOP),
       on::Message<&ConsoleWindow::OnExitMenu>(WM_EXITMENULOOP),
+      on::Message<&ConsoleWindow::OnCatchUpWithDisplay>(WM_CONSOLE_CATCH_UP),
       on::Timer<&ConsoleWindow::RefreshStatistics>(),
       on::CtlColor<&ConsoleWindow::OnCtlColor>(),
   };
@@ -169,6 +172,22 @@ bool ConsoleWindow::SelectModuleItem(UINT command) {
 void ConsoleWindow::OnExitMenu() {
   menuOpen = false;
   if (menuStale) mailbox.Post([this] { RefreshMenu(); });
+}
+
+// The display tells this thread of its window's place and focus later than the system does, and
+// each time it does, the keyboard's state becomes the display's, on which a key that another
+// program sent is up. Such a program asks this before it presses keys. A round trip to the display
+// brings every event that it had sent before, and the thread then handles them.
+LRESULT ConsoleWindow::OnCatchUpWithDisplay() {
+  LASTINPUTINFO input{};
+  input.cbSize = sizeof input;
+  if (GetLastInputInfo(&input) == FALSE || GetTickCount() - input.dwTime <= kCursorRecordMs) {
+    return FALSE;
+  }
+  POINT cursor{};
+  GetCursorPos(&cursor);
+  MsgWaitForMultipleObjects(0, nullptr, FALSE, 0, QS_ALLINPUT);
+  return TRUE;
 }
 
 HBRUSH ConsoleWindow::OnCtlColor(HDC dc, Window control, UINT /*request*/) {

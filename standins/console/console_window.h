@@ -39,6 +39,7 @@ class ConsoleWindow : public CDialog {
 
   void OnEnterMenu() { menuOpen = true; }
   void OnExitMenu();
+  LRESULT OnCatchUpWithDisplay();
   HBRUSH OnCtlColor(HDC dc, Window control, UINT request);
 
   void RefreshMenu();

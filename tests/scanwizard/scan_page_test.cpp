@@ -390,7 +390,9 @@ TEST_CASE_FIXTURE(ScriptedScan, "a stop that has no effect leaves the page usabl
     test::Click(page, IDCANCEL);
     REQUIRE_FALSE(CanClose());
     test::user::LetTimePass();
-    CHECK(test::WaitUntil([this] { return CanClose(); }));
+    // The page's thread enables both within one message, which only another thread can see half
+    // done; the user's input waits for the end of that message.
+    CHECK(test::WaitUntil([this] { return CanClose() && test::IsEnabled(page, IDCANCEL); }));
     ClosePage();
   }
   SUBCASE("when the task starts after it") {

@@ -80,8 +80,24 @@ void ConsoleProcess::OpenModuleMenu() const {
 // Keys that come before the menu is open go to the window instead.
 void ConsoleProcess::OpenMenu(char mnemonic) const {
   REQUIRE(Activate(window));
+  CatchUpWithDisplay();
   PressKey(static_cast<BYTE>(mnemonic), VK_MENU);
   REQUIRE(WaitUntil([] { return user::FindMenu() != nullptr; }));
+}
+
+// Only the console's thread can take what the display has sent it, and until it has, the modifier
+// of a key combination may be let go between its keys. The window takes the focus only once its
+// thread has heard that it is on the screen, so the second round trip brings the focus events.
+void ConsoleProcess::CatchUpWithDisplay() const {
+  constexpr int kRoundTrips = 2;
+  for (int trip = 0; trip < kRoundTrips; ++trip) {
+    REQUIRE(WaitUntil([this] {
+      DWORD_PTR caughtUp = FALSE;
+      return SendMessageTimeoutA(window, WM_CONSOLE_CATCH_UP, 0, 0, SMTO_NORMAL, kPatienceMs,
+                                 &caughtUp) != 0 &&
+             caughtUp == TRUE;
+    }));
+  }
 }
 
 std::optional<DWORD> ConsoleProcess::Close() const {

@@ -33,6 +33,10 @@ class ConsoleProcess {
   // Opens a menu of the menu bar by its mnemonic, and returns once it is shown.
   void OpenMenu(char mnemonic) const;
 
+  // Returns once the console's thread has handled what the display had told it, so that keys
+  // pressed next reach it whole.
+  void CatchUpWithDisplay() const;
+
   // Closes the window and gives the exit code; nothing when the program does not end.
   [[nodiscard]] std::optional<DWORD> Close() const;
 

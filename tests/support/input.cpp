@@ -70,7 +70,8 @@ bool Activate(HWND window) {
     SetForegroundWindow(top);
     return false;
   });
-  // The catching up runs on the window's thread, which only a window of this process lets it.
+  // The catching up runs on the window's thread, which only a window of this process lets it; the
+  // stand-in console does it when asked (ConsoleProcess::CatchUpWithDisplay).
   return active && (process != GetCurrentProcessId() || CatchUpWithDisplay(top));
 }
 
