@@ -39,9 +39,20 @@ bool HasLostClaim(const ActionRequest& request, DWORD now) {
                                now - request.sentAt > ActionQueue::kTurnTimeMs);
 }
 
+// How the service announces the task of the request: a target list by its task info, which names
+// the task of its page; any other by the start of its task, which names none.
+std::optional<uint32_t> AnnouncementOf(const ActionRequest& request) {
+  return request.isTargetList ? std::optional(request.pageTaskId) : std::nullopt;
+}
+
+// Whether an announcement that names these tasks of a page could be of this request's task. Only
+// such a request may take a task, and only such requests take each other's.
+bool MayBeAnnouncedBy(const ActionRequest& request, std::optional<uint32_t> pageTaskId) {
+  return AnnouncementOf(request) == pageTaskId;
+}
+
 bool SharesAnnouncements(const ActionRequest& one, const ActionRequest& other) {
-  return one.isTargetList == other.isTargetList &&
-         (!one.isTargetList || one.pageTaskId == other.pageTaskId);
+  return MayBeAnnouncedBy(other, AnnouncementOf(one));
 }
 
 void MarkItems(const ActionRequest& request, uint32_t taskId) {
@@ -77,8 +88,7 @@ bool HasReport(const ActionRequest& request) {
 bool Rivals(const ActionRequest& earlier, const ActionRequest& later) {
   return earlier.taskId == kUnknownTask && !earlier.overtaken && !IsHeld(earlier) &&
          !IsHeld(later) && later.taskId != kUnknownTask && !HasReport(later) &&
-         earlier.isTargetList == later.isTargetList &&
-         (!earlier.isTargetList || earlier.pageTaskId == later.pageTaskId);
+         SharesAnnouncements(earlier, later);
 }
 
 // Real-time scanning reports an object each time that it is touched, also during its action.
@@ -263,13 +273,11 @@ const ActionRequest* ActionQueue::Announce(uint32_t taskId, std::optional<uint32
   if (const ActionRequest* known = FindByTask(taskId)) return known;
 
   const auto rank = [&](const ActionRequest& request) {
-    return std::tuple(request.isTargetList != pageTaskId.has_value(), HasLostClaim(request, now),
-                      IsAbandoned(request, now));
+    return std::tuple(HasLostClaim(request, now), IsAbandoned(request, now));
   };
   auto best = requests.end();
   for (auto each = requests.begin(); each != requests.end(); ++each) {
-    if (each->taskId != kUnknownTask || IsHeld(*each) ||
-        (pageTaskId && each->pageTaskId != *pageTaskId)) {
+    if (each->taskId != kUnknownTask || IsHeld(*each) || !MayBeAnnouncedBy(*each, pageTaskId)) {
       continue;
     }
     if (best == requests.end() || rank(*each) < rank(*best)) best = each;
@@ -362,12 +370,13 @@ std::optional<ActionQueue::Match> ActionQueue::MatchTaskReport(ActionRequest& ho
   const DetectedItem* listed = FindListed(holder, report);
   if (holder.taskConfirmed) return AnswerOfListed(holder, listed, report);
 
-  // A request that has lost its claim, or that nobody waits for once its own task has come, owns
-  // no other task: a report of its file is news of that file.
+  // A request that has lost its claim, that nobody waits for once its own task has come, or whose
+  // task is announced otherwise, owns no other task: a report of its file is news of that file.
   for (ActionRequest& other : requests) {
     const bool letGo = other.givenUp || other.pageItems == nullptr;
     const bool mayOwnTask = !HasReport(other) && !IsHeld(other) && !other.overtaken &&
-                            !(letGo && other.taskId != kUnknownTask);
+                            !(letGo && other.taskId != kUnknownTask) &&
+                            SharesAnnouncements(other, holder);
     RequestedItem* item = mayOwnTask ? FindNamed(other, report) : nullptr;
     if (item == nullptr) continue;
     const uint32_t taskId = holder.taskId;
