@@ -169,7 +169,9 @@ bool ActionQueue::WaitsForTurn(const ActionRequest& request, DWORD now) const {
 
 ActionRequest* ActionQueue::TakeNextTurn(DWORD now) {
   for (ActionRequest& request : requests) {
-    if (!IsHeld(request) || WaitsForTurn(request, now)) continue;
+    if (!IsHeld(request) || (WaitsForTurn(request, now) && now - request.sentAt < kTurnTimeMs)) {
+      continue;
+    }
     PassOver(request, now);
     // The service has its time from now on.
     request.sentAt = now;
@@ -198,6 +200,12 @@ void ActionQueue::LetTurnsPass() {
 }
 
 bool ActionQueue::HasHeld() const { return std::ranges::any_of(requests, IsHeld); }
+
+// Requests are held in the order in which they come.
+std::optional<DWORD> ActionQueue::HeldSince() const {
+  const auto first = std::ranges::find_if(requests, IsHeld);
+  return first != requests.end() ? std::optional(first->sentAt) : std::nullopt;
+}
 
 void ActionQueue::DropHeld(uint32_t pageTaskId, ItemId only) {
   requests.remove_if([&](const ActionRequest& request) {
@@ -310,11 +318,11 @@ bool ActionQueue::StaysInDoubt(uint32_t taskId, const DetectedItem& report) cons
          });
 }
 
-void ActionQueue::EndDoubts() {
-  for (auto each = requests.begin(); each != requests.end(); ++each) {
-    each->overtaken |=
-        std::any_of(std::next(each), requests.end(),
-                    [&](const ActionRequest& later) { return Rivals(*each, later); });
+void ActionQueue::EndDoubts(uint32_t taskId) {
+  const auto holder = std::ranges::find(requests, taskId, &ActionRequest::taskId);
+  if (holder == requests.end()) return;
+  for (auto earlier = requests.begin(); earlier != holder; ++earlier) {
+    earlier->overtaken |= Rivals(*earlier, *holder);
   }
 }
 

@@ -64,8 +64,10 @@ class ActionQueue {
   // announcement could name this one too: it is then held, to be sent by `send` in its turn.
   bool HoldForTurn(ActionRequest& request, ActionRequest::Send send, DWORD now);
   // The first held request whose turn has come, counted as sent now; null without one. Its `held`
-  // is the caller's to take.
+  // is the caller's to take. A request that has been held for `kTurnTimeMs` has had its turn.
   ActionRequest* TakeNextTurn(DWORD now);
+  // When the request that has been held longest was held; nothing without one.
+  [[nodiscard]] std::optional<DWORD> HeldSince() const;
   // The service has had its time: the tasks that the held requests wait for will not come.
   void LetTurnsPass();
   [[nodiscard]] bool HasHeld() const;
@@ -98,8 +100,9 @@ class ActionQueue {
   [[nodiscard]] bool IsInDoubt(uint32_t taskId) const;
   // Nor can this report tell, since that request is for the same object.
   [[nodiscard]] bool StaysInDoubt(uint32_t taskId, const DetectedItem& report) const;
-  // No further task has come, so those in doubt belong where they are.
-  void EndDoubts();
+  // No further task has come in time, so this one belongs where it is. So do the others that only
+  // the same earlier requests could have started.
+  void EndDoubts(uint32_t taskId);
 
   [[nodiscard]] const ActionRequest* FindByTask(uint32_t taskId) const;
   // No later request of its page is waited for.

@@ -220,3 +220,27 @@ TEST_CASE_FIXTURE(Queue, "a report of a file that another request names is no re
   CHECK(Answer(10, "b") == kNoItem);
   CHECK(Answer(10, "a.renamed") == a.id);
 }
+
+// The doubt whose time is over ends with the claims of the requests before its own; a later
+// request's claim on a younger task stays.
+TEST_CASE_FIXTURE(Queue, "ending one task's doubt leaves a younger doubt of a later request") {
+  const DetectedItem& c = firstPage.AddTail(Named("c"));
+  const DetectedItem& d = secondPage.AddTail(Named("d"));
+  Ask(2, b);
+  queue.GiveUp(2);
+  Ask(1, a);
+  Announce(10);
+  Ask(2, d);
+  queue.GiveUp(2);
+  Ask(1, c);
+  Announce(11);
+  REQUIRE(a.actionTaskId == 10);
+  REQUIRE(c.actionTaskId == 11);
+  REQUIRE(queue.IsInDoubt(10));
+  REQUIRE(queue.IsInDoubt(11));
+  queue.EndDoubts(10);
+  CHECK(!queue.IsInDoubt(10));
+  CHECK(queue.IsInDoubt(11));
+  queue.EndDoubts(11);
+  CHECK(!queue.IsInDoubt(11));
+}
