@@ -40,7 +40,8 @@ bool HeldHandlers::SetDoubtTimer(DWORD now) {
   };
   for (const Held& each : held) take(each.since);
   if (const std::optional<DWORD> since = actions.HeldSince()) take(*since);
-  if (!left) {
+  // Nothing that is held goes out or runs any more once the module is shutting down.
+  if (!left || !mayRun()) {
     KillTimer(timerWindow.GetSafeHwnd(), kDoubtTimer);
     return true;
   }

@@ -83,9 +83,9 @@ TEST_CASE("a held request and held news go in the service's time, however much n
   wizard.Next();
   CHECK(host.WaitForRequest(2).ItemPaths() == test::Texts{"C:\\b.exe"});
   host.AnnounceAction(kLaterAction);
-  const test::Texts rows = wizard.Rows();
+  const test::Texts failed{"a.exe: None", "b.exe: Failed..."};
 
-  // Held from now on.
+  // Held from now on; once it has run, b.exe's row shows the failure.
   host.service.Tell(ActionStatus{kLaterAction, ERROR_ACCESS_DENIED});
   Settle(host);
   const DWORD statusHeld = now;
@@ -108,7 +108,7 @@ TEST_CASE("a held request and held news go in the service's time, however much n
     Settle(host);
     for (DWORD step = 0; step < 2; ++step) {
       Pass(host, kTurnMs / 3);
-      if (statusRan == 0 && wizard.Rows() != rows) statusRan = now;
+      if (statusRan == 0 && wizard.Rows() == failed) statusRan = now;
       if (requestSent == 0 && host.service.Requests().size() > 2) requestSent = now;
     }
   }
