@@ -63,60 +63,80 @@ void Pass(const test::ModuleHost& host, DWORD ms) {
 
 // The wizard's request for a.exe is given up before its task comes, so the task of its next one,
 // for b.exe, may still be a.exe's. The wizard's news of that task keeps coming in doubt, every
-// two thirds of the service's time, while the alert's request waits behind a.exe's.
+// two thirds of the service's time, while the alert's request waits behind a.exe's: held after a
+// first status of that task, or before it.
 TEST_CASE("a held request and held news go in the service's time, however much news follows") {
-  test::ModuleHost host;
-  const test::Wizard wizard =
-      test::PlayFullCheck(host, {{.path = "C:\\a.exe"}, {.path = "C:\\b.exe"}});
-  sheet = host.Sheet();
-  const test::ImportPatch clock("GetTickCount", Clock, host.Library());
-  const test::ImportPatch setTimer("SetTimer", SetTimerOfTest, host.Library());
-  const test::ImportPatch killTimer("KillTimer", KillTimerOfTest, host.Library());
+  for (const bool statusFirst : {true, false}) {
+    CAPTURE(statusFirst);
+    test::ModuleHost host;
+    const test::Wizard wizard =
+        test::PlayFullCheck(host, {{.path = "C:\\a.exe"}, {.path = "C:\\b.exe"}});
+    sheet = host.Sheet();
+    armed = false;
+    const test::ImportPatch clock("GetTickCount", Clock, host.Library());
+    const test::ImportPatch setTimer("SetTimer", SetTimerOfTest, host.Library());
+    const test::ImportPatch killTimer("KillTimer", KillTimerOfTest, host.Library());
 
-  wizard.StartItemByItem();
-  wizard.Next();
-  host.WaitForRequest();
-  test::Click(wizard.page, IDCANCEL);
-  wizard.StopAgainWhileWaiting();
-  wizard.Back();
-  wizard.Choose("a.exe", IDC_SCAN_NONE);
-  wizard.Next();
-  CHECK(host.WaitForRequest(2).ItemPaths() == test::Texts{"C:\\b.exe"});
-  host.AnnounceAction(kLaterAction);
-  const test::Texts failed{"a.exe: None", "b.exe: Failed..."};
+    wizard.StartItemByItem();
+    wizard.Next();
+    host.WaitForRequest();
+    const DWORD givenUp = now;
+    test::Click(wizard.page, IDCANCEL);
+    wizard.StopAgainWhileWaiting();
+    wizard.Back();
+    wizard.Choose("a.exe", IDC_SCAN_NONE);
+    wizard.Next();
+    CHECK(host.WaitForRequest(2).ItemPaths() == test::Texts{"C:\\b.exe"});
+    host.AnnounceAction(kLaterAction);
 
-  // Held from now on; once it has run, b.exe's row shows the failure.
-  host.service.Tell(ActionStatus{kLaterAction, ERROR_ACCESS_DENIED});
-  Settle(host);
-  const DWORD statusHeld = now;
-  Pass(host, kTurnMs * 2 / 3);
-
-  host.service.Tell(AsRealTime(Infection{.path = "C:\\r.exe", .name = "R"}));
-  HWND alert = test::WaitForAlert("R");
-  const int setBefore = timesSet;
-  test::ChooseAction(alert, IDC_ALERT_ACTION_2);
-  // The request is held once the timer is set for it.
-  REQUIRE(test::WaitUntil([&] { return timesSet > setBefore; }));
-  const DWORD requestHeld = now;
-  test::DeliverTicks(alert, 0);
-  CHECK(host.service.Requests().size() == 2);
-
-  DWORD statusRan = 0;
-  DWORD requestSent = 0;
-  for (int news = 0; news < 6; ++news) {
-    host.service.Tell(ActionStatus{kLaterAction, 0});
-    Settle(host);
-    for (DWORD step = 0; step < 2; ++step) {
+    // Once it has run, b.exe's row shows the failure.
+    DWORD statusHeld = 0;
+    const auto holdStatus = [&] {
+      host.service.Tell(ActionStatus{kLaterAction, ERROR_ACCESS_DENIED});
+      Settle(host);
+      statusHeld = now;
+    };
+    DWORD requestHeld = 0;
+    const auto holdRequest = [&] {
+      host.service.Tell(AsRealTime(Infection{.path = "C:\\r.exe", .name = "R"}));
+      HWND alert = test::WaitForAlert("R");
+      const int setBefore = timesSet;
+      test::ChooseAction(alert, IDC_ALERT_ACTION_2);
+      // It is held once the timer is set for it.
+      REQUIRE(test::WaitUntil([&] { return timesSet > setBefore; }));
+      requestHeld = now;
+      test::DeliverTicks(alert, 0);
+      CHECK(host.service.Requests().size() == 2);
+    };
+    if (statusFirst) {
+      holdStatus();
+      Pass(host, kTurnMs * 2 / 3);
+      holdRequest();
+    } else {
+      holdRequest();
       Pass(host, kTurnMs / 3);
-      if (statusRan == 0 && wizard.Rows() == failed) statusRan = now;
-      if (requestSent == 0 && host.service.Requests().size() > 2) requestSent = now;
+      holdStatus();
     }
+
+    const test::Texts failed{"a.exe: None", "b.exe: Failed..."};
+    DWORD statusRan = 0;
+    DWORD requestSent = 0;
+    for (int news = 0; news < 6; ++news) {
+      host.service.Tell(ActionStatus{kLaterAction, 0});
+      Settle(host);
+      for (DWORD step = 0; step < 2; ++step) {
+        Pass(host, kTurnMs / 3);
+        if (statusRan == 0 && wizard.Rows() == failed) statusRan = now;
+        if (requestSent == 0 && host.service.Requests().size() > 2) requestSent = now;
+      }
+    }
+    REQUIRE(statusRan != 0);
+    REQUIRE(requestSent != 0);
+    CHECK(statusRan - statusHeld <= kTurnMs);
+    CHECK(requestSent - requestHeld <= kTurnMs);
+    CHECK(host.WaitForRequest(3).ItemPaths() == test::Texts{"C:\\r.exe"});
+    // Neither went while a.exe's task could still be announced, nor the status before its time.
+    CHECK(requestSent - givenUp >= kTurnMs);
+    CHECK(statusRan - statusHeld >= kTurnMs);
   }
-  REQUIRE(statusRan != 0);
-  REQUIRE(requestSent != 0);
-  CHECK(statusRan - statusHeld <= kTurnMs);
-  CHECK(requestSent - requestHeld <= kTurnMs);
-  CHECK(host.WaitForRequest(3).ItemPaths() == test::Texts{"C:\\r.exe"});
-  // Neither went before its time, while the news could still be a.exe's.
-  CHECK(statusRan - statusHeld >= kTurnMs);
 }
