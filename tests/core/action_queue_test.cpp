@@ -244,3 +244,24 @@ TEST_CASE_FIXTURE(Queue, "ending one task's doubt leaves a younger doubt of a la
   queue.EndDoubts(11);
   CHECK(!queue.IsInDoubt(11));
 }
+
+// A target list's task comes with its task info, which names its page; any other's with the start
+// of its task.
+TEST_CASE_FIXTURE(Queue, "a task goes only to a request that its kind of announcement can name") {
+  const DetectedItem& listed = firstPage.AddTail(Named("c"));
+  const ActionRequest& targets = Ask(1, listed, true);
+  CHECK(Announce(10) == nullptr);
+  CHECK(listed.actionTaskId == kUnknownTask);
+  const ActionRequest& single = Ask(1, a);
+  CHECK(queue.Announce(11, 2, now) == nullptr);
+  CHECK(queue.Announce(11, 1, now) == &targets);
+  CHECK(queue.Announce(12, 1, now) == nullptr);
+  CHECK(Announce(13) == &single);
+  // Nor does a report move a task to a request of the other kind.
+  const auto match = queue.MatchReport(13, Named("c"), now);
+  REQUIRE(match);
+  CHECK(match->request == &single);
+  CHECK(!match->requested);
+  CHECK(a.actionTaskId == 13);
+  CHECK(listed.actionTaskId == 11);
+}
