@@ -39,9 +39,20 @@ bool HasLostClaim(const ActionRequest& request, DWORD now) {
                                now - request.sentAt > ActionQueue::kTurnTimeMs);
 }
 
+// How the service announces the task of the request: a target list by its task info, which names
+// the task of its page; any other by the start of its task, which names none.
+std::optional<uint32_t> AnnouncementOf(const ActionRequest& request) {
+  return request.isTargetList ? std::optional(request.pageTaskId) : std::nullopt;
+}
+
+// Whether an announcement that names these tasks of a page could be of this request's task. Only
+// such a request may take a task, and only such requests take each other's.
+bool MayBeAnnouncedBy(const ActionRequest& request, std::optional<uint32_t> pageTaskId) {
+  return AnnouncementOf(request) == pageTaskId;
+}
+
 bool SharesAnnouncements(const ActionRequest& one, const ActionRequest& other) {
-  return one.isTargetList == other.isTargetList &&
-         (!one.isTargetList || one.pageTaskId == other.pageTaskId);
+  return MayBeAnnouncedBy(other, AnnouncementOf(one));
 }
 
 void MarkItems(const ActionRequest& request, uint32_t taskId) {
@@ -77,8 +88,7 @@ bool HasReport(const ActionRequest& request) {
 bool Rivals(const ActionRequest& earlier, const ActionRequest& later) {
   return earlier.taskId == kUnknownTask && !earlier.overtaken && !IsHeld(earlier) &&
          !IsHeld(later) && later.taskId != kUnknownTask && !HasReport(later) &&
-         earlier.isTargetList == later.isTargetList &&
-         (!earlier.isTargetList || earlier.pageTaskId == later.pageTaskId);
+         SharesAnnouncements(earlier, later);
 }
 
 // Real-time scanning reports an object each time that it is touched, also during its action.
@@ -159,7 +169,9 @@ bool ActionQueue::WaitsForTurn(const ActionRequest& request, DWORD now) const {
 
 ActionRequest* ActionQueue::TakeNextTurn(DWORD now) {
   for (ActionRequest& request : requests) {
-    if (!IsHeld(request) || WaitsForTurn(request, now)) continue;
+    if (!IsHeld(request) || (WaitsForTurn(request, now) && now - request.sentAt < kTurnTimeMs)) {
+      continue;
+    }
     PassOver(request, now);
     // The service has its time from now on.
     request.sentAt = now;
@@ -188,6 +200,12 @@ void ActionQueue::LetTurnsPass() {
 }
 
 bool ActionQueue::HasHeld() const { return std::ranges::any_of(requests, IsHeld); }
+
+// Requests are held in the order in which they come.
+std::optional<DWORD> ActionQueue::HeldSince() const {
+  const auto first = std::ranges::find_if(requests, IsHeld);
+  return first != requests.end() ? std::optional(first->sentAt) : std::nullopt;
+}
 
 void ActionQueue::DropHeld(uint32_t pageTaskId, ItemId only) {
   requests.remove_if([&](const ActionRequest& request) {
@@ -263,13 +281,11 @@ const ActionRequest* ActionQueue::Announce(uint32_t taskId, std::optional<uint32
   if (const ActionRequest* known = FindByTask(taskId)) return known;
 
   const auto rank = [&](const ActionRequest& request) {
-    return std::tuple(request.isTargetList != pageTaskId.has_value(), HasLostClaim(request, now),
-                      IsAbandoned(request, now));
+    return std::tuple(HasLostClaim(request, now), IsAbandoned(request, now));
   };
   auto best = requests.end();
   for (auto each = requests.begin(); each != requests.end(); ++each) {
-    if (each->taskId != kUnknownTask || IsHeld(*each) ||
-        (pageTaskId && each->pageTaskId != *pageTaskId)) {
+    if (each->taskId != kUnknownTask || IsHeld(*each) || !MayBeAnnouncedBy(*each, pageTaskId)) {
       continue;
     }
     if (best == requests.end() || rank(*each) < rank(*best)) best = each;
@@ -302,11 +318,11 @@ bool ActionQueue::StaysInDoubt(uint32_t taskId, const DetectedItem& report) cons
          });
 }
 
-void ActionQueue::EndDoubts() {
-  for (auto each = requests.begin(); each != requests.end(); ++each) {
-    each->overtaken |=
-        std::any_of(std::next(each), requests.end(),
-                    [&](const ActionRequest& later) { return Rivals(*each, later); });
+void ActionQueue::EndDoubts(uint32_t taskId) {
+  const auto holder = std::ranges::find(requests, taskId, &ActionRequest::taskId);
+  if (holder == requests.end()) return;
+  for (auto earlier = requests.begin(); earlier != holder; ++earlier) {
+    earlier->overtaken |= Rivals(*earlier, *holder);
   }
 }
 
@@ -362,12 +378,13 @@ std::optional<ActionQueue::Match> ActionQueue::MatchTaskReport(ActionRequest& ho
   const DetectedItem* listed = FindListed(holder, report);
   if (holder.taskConfirmed) return AnswerOfListed(holder, listed, report);
 
-  // A request that has lost its claim, or that nobody waits for once its own task has come, owns
-  // no other task: a report of its file is news of that file.
+  // A request that has lost its claim, that nobody waits for once its own task has come, or whose
+  // task is announced otherwise, owns no other task: a report of its file is news of that file.
   for (ActionRequest& other : requests) {
     const bool letGo = other.givenUp || other.pageItems == nullptr;
     const bool mayOwnTask = !HasReport(other) && !IsHeld(other) && !other.overtaken &&
-                            !(letGo && other.taskId != kUnknownTask);
+                            !(letGo && other.taskId != kUnknownTask) &&
+                            SharesAnnouncements(other, holder);
     RequestedItem* item = mayOwnTask ? FindNamed(other, report) : nullptr;
     if (item == nullptr) continue;
     const uint32_t taskId = holder.taskId;

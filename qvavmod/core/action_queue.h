@@ -64,8 +64,10 @@ class ActionQueue {
   // announcement could name this one too: it is then held, to be sent by `send` in its turn.
   bool HoldForTurn(ActionRequest& request, ActionRequest::Send send, DWORD now);
   // The first held request whose turn has come, counted as sent now; null without one. Its `held`
-  // is the caller's to take.
+  // is the caller's to take. A request that has been held for `kTurnTimeMs` has had its turn.
   ActionRequest* TakeNextTurn(DWORD now);
+  // When the request that has been held longest was held; nothing without one.
+  [[nodiscard]] std::optional<DWORD> HeldSince() const;
   // The service has had its time: the tasks that the held requests wait for will not come.
   void LetTurnsPass();
   [[nodiscard]] bool HasHeld() const;
@@ -88,26 +90,28 @@ class ActionQueue {
   // A request for the item is still out, and its answer will reach it.
   [[nodiscard]] bool IsAwaited(ItemId id) const;
 
-  // Gives the task to the oldest waiting request; null without one. Only the task of a target list
-  // is announced with the task of its page. When that request turns out to be one that was given
-  // up, the tasks in doubt move up, so that the order of the tasks is that of the requests.
+  // Gives the task to the oldest waiting request that the announcement can name; null without one.
+  // The task of a target list is announced with the task of its page, any other without. When that
+  // request turns out to be one that was given up, the tasks in doubt move up, so that the order of
+  // the tasks is that of the requests.
   const ActionRequest* Announce(uint32_t taskId, std::optional<uint32_t> pageTaskId, DWORD now);
 
   // The task may also be that of an earlier request that was given up, and no report has told yet.
   [[nodiscard]] bool IsInDoubt(uint32_t taskId) const;
   // Nor can this report tell, since that request is for the same object.
   [[nodiscard]] bool StaysInDoubt(uint32_t taskId, const DetectedItem& report) const;
-  // No further task has come, so those in doubt belong where they are.
-  void EndDoubts();
+  // No further task has come in time, so this one belongs where it is. So do the others that only
+  // the same earlier requests could have started.
+  void EndDoubts(uint32_t taskId);
 
   [[nodiscard]] const ActionRequest* FindByTask(uint32_t taskId) const;
   // No later request of its page is waited for.
   [[nodiscard]] bool IsLatest(const ActionRequest& request) const;
 
-  // Nothing when the report is no answer. One that names the item of another request shows that
-  // its task was given to the wrong one, which is put right. One under a request's task that names
-  // another item of its page is that item's; neither it nor one that names another request's item
-  // is a renamed copy of the requested object.
+  // Nothing when the report is no answer. One that names the item of another request whose task is
+  // announced in the same way shows that its task was given to the wrong one, which is put right.
+  // One under a request's task that names another item of its page is that item's; neither it nor
+  // one that names another request's item is a renamed copy of the requested object.
   std::optional<Match> MatchReport(uint32_t taskId, const DetectedItem& report, DWORD now);
   // A status names no object: it is about the item whose turn it is.
   [[nodiscard]] std::optional<Match> MatchStatus(uint32_t taskId) const;

@@ -1,12 +1,15 @@
 #include "qvavmod/core/held_handlers.h"
 
+#include <algorithm>
 #include <utility>
 
 namespace {
 
 constexpr UINT_PTR kDoubtTimer = 1;
 // A service that has just answered announces its next task within this time, if it has one.
-constexpr UINT kDoubtTimeMs = ActionQueue::kTurnTimeMs;
+constexpr DWORD kDoubtTimeMs = ActionQueue::kTurnTimeMs;
+
+bool IsOver(DWORD since, DWORD now) { return now - since >= kDoubtTimeMs; }
 
 }  // namespace
 
@@ -20,32 +23,57 @@ HeldHandlers::HeldHandlers(ActionQueue& actions, const Window& timerWindow, Mail
 
 bool HeldHandlers::HoldWhileInDoubt(uint32_t taskId, Mailbox::Task handler) {
   if (!actions.IsInDoubt(taskId)) return false;
-  if (SetTimer(timerWindow.GetSafeHwnd(), kDoubtTimer, kDoubtTimeMs, nullptr) == 0) return false;
-  held.push_back(std::move(handler));
-  return true;
+  const DWORD now = GetTickCount();
+  held.push_back({taskId, heldSince.value_or(now), std::move(handler)});
+  if (SetDoubtTimer(now)) return true;
+  held.pop_back();
+  return false;
 }
 
-bool HeldHandlers::WaitForTurns() {
-  return SetTimer(timerWindow.GetSafeHwnd(), kDoubtTimer, kDoubtTimeMs, nullptr) != 0;
+bool HeldHandlers::WaitForTurns() { return SetDoubtTimer(GetTickCount()); }
+
+bool HeldHandlers::SetDoubtTimer(DWORD now) {
+  std::optional<DWORD> left;
+  const auto take = [&](DWORD since) {
+    const DWORD due = IsOver(since, now) ? 0 : kDoubtTimeMs - (now - since);
+    left = std::min(left.value_or(due), due);
+  };
+  for (const Held& each : held) take(each.since);
+  if (const std::optional<DWORD> since = actions.HeldSince()) take(*since);
+  // Nothing that is held goes out or runs any more once the module is shutting down.
+  if (!left || !mayRun()) {
+    KillTimer(timerWindow.GetSafeHwnd(), kDoubtTimer);
+    return true;
+  }
+  const UINT ms = std::max<UINT>(*left, USER_TIMER_MINIMUM);
+  return SetTimer(timerWindow.GetSafeHwnd(), kDoubtTimer, ms, nullptr) != 0;
 }
 
 void HeldHandlers::RunAll() {
   if (held.empty()) return;
-  if (!actions.HasHeld()) KillTimer(timerWindow.GetSafeHwnd(), kDoubtTimer);
-  for (const Mailbox::Task& handler : std::exchange(held, {})) {
-    if (mayRun()) handler();
+  const std::optional<DWORD> outer = heldSince;
+  for (Held& each : std::exchange(held, {})) {
+    heldSince = each.since;
+    if (mayRun()) each.handler();
   }
+  heldSince = outer;
+  // A timer that cannot be set again lets the rest go at the next announcement or report.
+  static_cast<void>(SetDoubtTimer(GetTickCount()));
 }
 
 bool HeldHandlers::OnTimer(UINT_PTR timerId) {
   if (timerId != kDoubtTimer) return false;
   // In line behind what the service has sent, which may settle it.
   uiMailbox.Post([this] {
-    if (!held.empty()) actions.EndDoubts();
+    // No further task has come for so long that the news of these tasks has waited: they belong
+    // where they are. A younger doubt keeps its chance.
+    const DWORD now = GetTickCount();
+    for (const Held& each : held) {
+      if (IsOver(each.since, now)) actions.EndDoubts(each.taskId);
+    }
     RunAll();
-    actions.LetTurnsPass();
     sendHeld();
-    if (held.empty() && !actions.HasHeld()) KillTimer(timerWindow.GetSafeHwnd(), kDoubtTimer);
+    static_cast<void>(SetDoubtTimer(GetTickCount()));
   });
   return true;
 }

@@ -220,3 +220,48 @@ TEST_CASE_FIXTURE(Queue, "a report of a file that another request names is no re
   CHECK(Answer(10, "b") == kNoItem);
   CHECK(Answer(10, "a.renamed") == a.id);
 }
+
+// The doubt whose time is over ends with the claims of the requests before its own; a later
+// request's claim on a younger task stays.
+TEST_CASE_FIXTURE(Queue, "ending one task's doubt leaves a younger doubt of a later request") {
+  const DetectedItem& c = firstPage.AddTail(Named("c"));
+  const DetectedItem& d = secondPage.AddTail(Named("d"));
+  Ask(2, b);
+  queue.GiveUp(2);
+  Ask(1, a);
+  Announce(10);
+  Ask(2, d);
+  queue.GiveUp(2);
+  Ask(1, c);
+  Announce(11);
+  REQUIRE(a.actionTaskId == 10);
+  REQUIRE(c.actionTaskId == 11);
+  REQUIRE(queue.IsInDoubt(10));
+  REQUIRE(queue.IsInDoubt(11));
+  queue.EndDoubts(10);
+  CHECK(!queue.IsInDoubt(10));
+  CHECK(queue.IsInDoubt(11));
+  queue.EndDoubts(11);
+  CHECK(!queue.IsInDoubt(11));
+}
+
+// A target list's task comes with its task info, which names its page; any other's with the start
+// of its task.
+TEST_CASE_FIXTURE(Queue, "a task goes only to a request that its kind of announcement can name") {
+  const DetectedItem& listed = firstPage.AddTail(Named("c"));
+  const ActionRequest& targets = Ask(1, listed, true);
+  CHECK(Announce(10) == nullptr);
+  CHECK(listed.actionTaskId == kUnknownTask);
+  const ActionRequest& single = Ask(1, a);
+  CHECK(queue.Announce(11, 2, now) == nullptr);
+  CHECK(queue.Announce(11, 1, now) == &targets);
+  CHECK(queue.Announce(12, 1, now) == nullptr);
+  CHECK(Announce(13) == &single);
+  // Nor does a report move a task to a request of the other kind.
+  const auto match = queue.MatchReport(13, Named("c"), now);
+  REQUIRE(match);
+  CHECK(match->request == &single);
+  CHECK(!match->requested);
+  CHECK(a.actionTaskId == 13);
+  CHECK(listed.actionTaskId == 11);
+}

@@ -62,6 +62,10 @@ struct Callback : test::ModuleHost {
   ActionContext context{.taskId = kDefaultTask, .itemList = &items};
 };
 
+// The module's clock once the service has had its time to announce a task.
+std::atomic<DWORD> turnTimeOver = 0;
+DWORD WINAPI TurnTimeOver() { return turnTimeOver; }
+
 Bytes ItemRequest(uint32_t size, uint32_t kind, uint32_t options) {
   Bytes bytes = standin::Words({size, kind, 0, 0, kItemAction, 0, kDefaultTask, 0, 0, options});
   bytes.resize(size);
@@ -238,8 +242,10 @@ TEST_CASE_FIXTURE(Pages, "a task that a request given up may have started waits 
     CHECK(Items(1)[1].actionTaskId == 11);
     CHECK(IsWaiting(1));
   }
-  SUBCASE("without one it was the later one's") {
+  SUBCASE("without one in time it was the later one's") {
     failed = 1;
+    turnTimeOver = GetTickCount() + ActionQueue::kTurnTimeMs;
+    const test::ImportPatch clock("GetTickCount", TurnTimeOver);
     SendMessageA(plugin.GetSafeHwnd(), WM_TIMER, 1, 0);
     CHECK_FALSE(IsWaiting(1));
   }

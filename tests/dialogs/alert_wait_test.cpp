@@ -33,13 +33,13 @@ int ProgressOf(HWND box) {
 void DeleteAfterDoubts(ScriptedAlerts& host, HWND alert, uint32_t task = kTask) {
   const size_t before = host.service.Requests().size();
   test::ChooseAction(alert, IDC_ALERT_ACTION_2);
-  // The tick goes once the request is held, however late the alert's OK reaches it. From then on
-  // only the test's own ticks count.
+  // The tick goes once the request is held, however late the alert's OK reaches it, and lets it go
+  // once it has been held for the service's time. Only the test's own ticks count meanwhile.
   REQUIRE(test::WaitUntil([&] {
+    test::DeliverTicks(alert, 0);
     test::EndDoubts(host);
     return host.service.Requests().size() > before;
   }));
-  test::DeliverTicks(alert, 0);
   host.AnnounceAction(task);
 }
 

@@ -156,9 +156,7 @@ TEST_CASE("action phase: the task of a stopped phase ends late") {
     CHECK(wizard.Rows() == Texts{"a.exe: Failed...", "b.exe: None"});
   }
   SUBCASE("or never, and Stop ends the wait for it for good") {
-    wizard.Back();
-    wizard.Next();
-    test::Click(wizard.page, IDCANCEL);
+    wizard.StopAgainWhileWaiting();
     wizard.Back();
     wizard.Choose("a.exe", IDC_SCAN_NONE);
     wizard.Next();

@@ -24,6 +24,13 @@ class Wizard {
   void StartAutomatically() const;
   void Next() const { Click(page, IDC_SCAN_NEXT); }
   void Back() const { Click(page, IDC_SCAN_BACK); }
+  // After a stopped phase, the next one waits for that phase's task; stopping it too gives up that
+  // wait for good.
+  void StopAgainWhileWaiting() const {
+    Back();
+    Next();
+    Click(page, IDCANCEL);
+  }
   // Next in a list step, and the wait for the end of its phase.
   void Apply() const;
   void WaitForPhase() const;
