@@ -169,10 +169,9 @@ bool ActionQueue::WaitsForTurn(const ActionRequest& request, DWORD now) const {
 
 ActionRequest* ActionQueue::TakeNextTurn(DWORD now) {
   for (ActionRequest& request : requests) {
-    if (!IsHeld(request) || (WaitsForTurn(request, now) && now - request.sentAt < kTurnTimeMs)) {
-      continue;
-    }
-    PassOver(request, now);
+    const bool boundReached = now - request.sentAt >= kTurnTimeMs;
+    if (!IsHeld(request) || (WaitsForTurn(request, now) && !boundReached)) continue;
+    PassOver(request, now, boundReached);
     // The service has its time from now on.
     request.sentAt = now;
     return &request;
@@ -180,11 +179,11 @@ ActionRequest* ActionQueue::TakeNextTurn(DWORD now) {
   return nullptr;
 }
 
-void ActionQueue::PassOver(const ActionRequest& request, DWORD now) {
+void ActionQueue::PassOver(const ActionRequest& request, DWORD now, bool allOfThem) {
   for (ActionRequest& earlier : requests) {
     if (&earlier == &request) return;
     if (SharesAnnouncements(earlier, request) && IsLetGo(earlier) &&
-        now - earlier.sentAt > kTurnTimeMs) {
+        (allOfThem || now - earlier.sentAt > kTurnTimeMs)) {
       earlier.overtaken = true;
     }
   }

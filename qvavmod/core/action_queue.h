@@ -121,8 +121,9 @@ class ActionQueue {
 
   const ActionRequest* GiveTask(Position taker, uint32_t taskId);
   [[nodiscard]] bool WaitsForTurn(const ActionRequest& request, DWORD now) const;
-  // The request goes out now: those before it whose time is over lose their claim.
-  void PassOver(const ActionRequest& request, DWORD now);
+  // The request goes out now: those before it whose time is over lose their claim, and all of them
+  // when it goes at the end of its own hold, so that only it may have the next task.
+  void PassOver(const ActionRequest& request, DWORD now, bool allOfThem = false);
   [[nodiscard]] bool IsNamedElsewhere(const ActionRequest& holder,
                                       const DetectedItem& report) const;
   std::optional<Match> MatchTaskReport(ActionRequest& holder, const DetectedItem& report);

@@ -194,6 +194,8 @@ TEST_CASE_FIXTURE(Queue,
     REQUIRE(hold());
     SUBCASE("by the timer") { queue.LetTurnsPass(); }
     SUBCASE("by the clock") { now += ActionQueue::kTurnTimeMs + 1; }
+    // Held as the earlier one went out: its hold ends as the earlier one's time does.
+    SUBCASE("by the end of its own hold") { now += ActionQueue::kTurnTimeMs; }
     REQUIRE(queue.TakeNextTurn(now) == &later);
     later.held = nullptr;
     // The earlier one has lost its claim to the next task.

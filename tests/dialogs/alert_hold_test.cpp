@@ -26,10 +26,20 @@ constexpr auto Virus = [](const char* name, uint32_t task = 0, uint32_t result =
 };
 
 // The module's clock stands still where the test puts it, so that a figure is exact however slow
-// the machine is.
+// the machine is, until the test lets it run with the system's.
 std::atomic<DWORD> moduleNow = 1'000'000;
+std::atomic<DWORD> runningSince = 0;
 
-DWORD WINAPI StoppedClock() { return moduleNow; }
+DWORD WINAPI StoppedClock() {
+  const DWORD since = runningSince;
+  return moduleNow + (since != 0 ? GetTickCount() - since : 0);
+}
+
+// The service has had its time to announce a task, and the sheet's doubt timer says so.
+void LetServiceTimePass(ScriptedAlerts& host) {
+  moduleNow += kTurnTimeMs;
+  test::EndDoubts(host);
+}
 
 // Chooses "delete", and returns once the alert has handed its request over, whether it went out
 // or is held. The alert's own timer ticks no more.
@@ -129,8 +139,8 @@ TEST_CASE("the next file's request waits while a left request's task may still c
     moduleNow += row.after;
     ChooseDelete(host.Raise(Virus("B")));
     CHECK(host.service.Requests().size() == (row.held ? 1 : 2));
-    // Only the service's time, which the test ends here, lets a held request go.
-    if (row.held) test::EndDoubts(host);
+    // Only the service's time lets a held request go.
+    if (row.held) LetServiceTimePass(host);
     DeleteB(host, 2);
   }
 }
@@ -148,6 +158,7 @@ TEST_CASE("the sheet's own timer sends a held request in its time, and then stop
   ChooseDelete(host.Raise(Virus("B")));
   REQUIRE(host.service.Requests().size() == 1);
   CHECK(timers.AnyOf(host.Sheet()));
+  runningSince = start;
   REQUIRE(test::WaitUntil([&] { return host.service.Requests().size() == 2; }));
   // A timer's tick may come a little early by the system's clock, never a whole step.
   constexpr DWORD kTimerGrainMs = 50;
@@ -163,7 +174,7 @@ TEST_CASE("a held request that the service refuses shows its failure at once") {
   const test::ImportPatch clock("GetTickCount", StoppedClock, host.Library());
   HWND alert = HoldDeletionOfB(host);
   host.service.AnswerWith(MSG_SCAN_REQUEST, {QVMA_E_FAILED});
-  test::EndDoubts(host);
+  LetServiceTimePass(host);
   // The alert's timer ticks no more, so this is no time-out.
   HWND box = test::WaitForBox("action failed");
   CHECK(!test::TextOf(box, IDC_MESSAGE_TEXT).Contains("did not finish"));
@@ -179,7 +190,7 @@ TEST_CASE("a report in real time that a held request's file is unchanged is no a
   const test::ImportPatch clock("GetTickCount", StoppedClock, host.Library());
   HWND alert = HoldDeletionOfB(host);
   host.service.Tell(Virus("B", 0, standin::RESULT_NOT_CHANGED));
-  test::EndDoubts(host);
+  LetServiceTimePass(host);
   host.WaitForRequest(2);
   REQUIRE(test::user::SettleMailboxes(host.Sheet()));
   CHECK(test::FindBox() == nullptr);
