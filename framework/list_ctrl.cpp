@@ -124,6 +124,8 @@ std::vector<int> CListCtrl::GetSelectedRows() const {
   return rows;
 }
 
+int CListCtrl::GetSelectedCount() const { return Send(LVM_GETSELECTEDCOUNT); }
+
 void CListCtrl::EnsureVisible(int row) { Send(LVM_ENSUREVISIBLE, Index(row), FALSE); }
 
 int CListCtrl::GetTopIndex() const { return Send(LVM_GETTOPINDEX); }

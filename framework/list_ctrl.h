@@ -46,6 +46,7 @@ class CListCtrl : public CWnd {
   // The first row behind `row` that has the LVNI_ flags; `kNoRow` starts at the top.
   [[nodiscard]] int GetNextItem(int row, UINT flags) const;
   [[nodiscard]] std::vector<int> GetSelectedRows() const;
+  [[nodiscard]] int GetSelectedCount() const;
   void EnsureVisible(int row);
   [[nodiscard]] int GetTopIndex() const;
 

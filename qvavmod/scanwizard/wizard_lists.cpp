@@ -116,8 +116,12 @@ void CQAVStatisticsODSPage::FillList() {
   SelectFirstRow();
 }
 
+// Clearing the states of all rows asks the list about each of them, so it is done only when some
+// row is selected. The focus needs no clearing: it has one row, and the first takes it.
 void CQAVStatisticsODSPage::SelectFirstRow() {
-  reportList.SetItemState(CListCtrl::kAllRows, 0, CListCtrl::kSelectedAndFocused);
+  if (reportList.GetSelectedCount() > 0) {
+    reportList.SetItemState(CListCtrl::kAllRows, 0, LVIS_SELECTED);
+  }
   reportList.SelectRow(0, false);
 }
 
