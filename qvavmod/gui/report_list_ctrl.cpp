@@ -309,10 +309,10 @@ bool CReportListCtrl::SetCellTextVisible(int row, int column, bool visible) {
   return ChangeCell(row, column, [&](ReportCell& cell) { cell.textVisible = visible; });
 }
 
-bool CReportListCtrl::SetCellLink(int row, int column, const CString& target) {
+bool CReportListCtrl::SetCellLink(int row, int column, CString target) {
   return ChangeCell(row, column, [&](ReportCell& cell) {
     cell.link = true;
-    cell.linkTarget = target;
+    cell.linkTarget = std::move(target);
   });
 }
 

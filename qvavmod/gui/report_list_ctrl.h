@@ -82,7 +82,7 @@ class CReportListCtrl : public CListCtrl {
   [[nodiscard]] bool IsCellBold(int row, int column) const;
   bool SetCellTextVisible(int row, int column, bool visible);
   // A link with an empty target only looks like one: its clicks go to the parent.
-  bool SetCellLink(int row, int column, const CString& target);
+  bool SetCellLink(int row, int column, CString target);
   bool ClearCellLink(int row, int column);
   // A file name or a path is cut inside, keeping its last extension whole, as are all the texts of
   // a row with path ellipsis. Other texts lose their end.
