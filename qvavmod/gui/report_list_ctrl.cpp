@@ -120,11 +120,13 @@ ReportCell CReportListCtrl::MakeCell(COLORREF textColour, COLORREF backColour) c
 
 ReportRow* CReportListCtrl::FindRow(int row) const {
   if (row < 0) return nullptr;
-  if (row != knownRow.index) {
-    const auto found = rows.find(GetItemData(row));
-    if (found == rows.end()) return nullptr;
-    knownRow = {row, found->first, &found->second};
-  }
+  return row == knownRow.index ? knownRow.record : FindRow(row, GetItemData(row));
+}
+
+ReportRow* CReportListCtrl::FindRow(int row, LPARAM key) const {
+  const auto found = rows.find(key);
+  if (found == rows.end()) return nullptr;
+  knownRow = {row, found->first, &found->second};
   return knownRow.record;
 }
 
@@ -186,7 +188,10 @@ int CReportListCtrl::InsertWithCells(LVITEMA item, const ReportCell& cell) {
   record.cells.assign(static_cast<size_t>(columnCount), cell);
   if ((item.mask & LVIF_IMAGE) != 0) record.cells.front().image = item.iImage;
 
-  const int row = CListCtrl::InsertItem(item);
+  // Past the message map, whose handler would only do the same.
+  DropTool();
+  knownRow = {};
+  const int row = item.iItem >= 0 ? SendPastMap(LVM_INSERTITEMA, 0, &item) : kNoRow;
   if (row == kNoRow) return kNoRow;
   discard.Dismiss();
   knownRow = {row, item.lParam, &record};

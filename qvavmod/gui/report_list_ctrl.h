@@ -164,6 +164,8 @@ class CReportListCtrl : public CListCtrl {
   [[nodiscard]] int FindOrAppendRow(int row, int column);
   [[nodiscard]] ReportCell MakeCell(COLORREF textColour, COLORREF backColour) const;
   [[nodiscard]] ReportRow* FindRow(int row) const;
+  // The row whose item data the caller has read already.
+  ReportRow* FindRow(int row, LPARAM key) const;
   [[nodiscard]] ReportCell* FindCell(int row, int column) const;
   template <typename Change>
   bool ChangeCell(int row, int column, Change change);
