@@ -27,6 +27,8 @@ const MessageMap& CReportListCtrl::GetMessageMap() const {
       on::Message<&Self::OnButtonWheelOrKey>(WM_KEYDOWN),
       on::Message<&Self::OnSysColorChange>(WM_SYSCOLORCHANGE),
       on::Message<&Self::OnDestroy>(WM_DESTROY),
+      on::ReflectedNotify<&Self::OnRowCountChanged>(LVN_INSERTITEM),
+      on::ReflectedNotify<&Self::OnRowCountChanged>(LVN_DELETEITEM),
       on::ReflectedNotify<&Self::OnCustomDraw, NMLVCUSTOMDRAW>(NM_CUSTOMDRAW),
       on::ReflectedNotify<&Self::OnColumnClick, NMLISTVIEW>(LVN_COLUMNCLICK),
       on::ReflectedNotify<&Self::OnClick, NMITEMACTIVATE>(NM_CLICK),
@@ -86,6 +88,11 @@ LRESULT CReportListCtrl::OnRowsMoving() {
   knownRow = {};
   return answer;
 }
+
+// A list of thousands of rows tells its parent of each one, and a dialog's default handling stores
+// an answer in the window for every message that it is given: a call into the system each time.
+// These notifications ask for nothing, so they are answered here and go no further.
+void CReportListCtrl::OnRowCountChanged(const NMHDR& /*unused*/) {}
 
 LRESULT CReportListCtrl::OnColumnsChanging() {
   knownColumnCount.reset();

@@ -172,6 +172,7 @@ class CReportListCtrl : public CListCtrl {
   bool SetRowFlag(int row, bool ReportRow::*flag, bool value);
   void InvalidateRow(int row);
   LRESULT OnRowsMoving();
+  void OnRowCountChanged(const NMHDR& notification);
   LRESULT OnColumnsChanging();
   void OnSetRedraw(WPARAM redraw, LPARAM unused);
   void OnDestroy();
