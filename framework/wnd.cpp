@@ -107,6 +107,8 @@ LRESULT CWnd::Default() {
 
 LRESULT CWnd::SendPastMap(UINT message, WPARAM wParam, LPARAM lParam) const {
   if (!Exists()) return 0;
+  // Unlike a sent message, this does not cross to the window's thread.
+  assert(GetWindowThreadProcessId(GetSafeHwnd(), nullptr) == GetCurrentThreadId());
   return CallWindowProcA(originalProc, GetSafeHwnd(), message, wParam, lParam);
 }
 

@@ -42,7 +42,7 @@ class CWnd : public CCmdTarget, public Window {
   // The window's own handling of the message that a handler is working on.
   LRESULT Default();
   // The window's own handling of a message that no handler of this object takes, sent past the
-  // message map: for the thousands of messages that fill a long list.
+  // message map: for the thousands of messages that fill a long list. Only on the window's thread.
   LRESULT SendPastMap(UINT message, WPARAM wParam, LPARAM lParam) const;
   template <typename Data>
   LRESULT SendPastMap(UINT message, WPARAM wParam, Data* data) const {
