@@ -56,34 +56,56 @@ std::string NumberText(uint32_t number, char conversion) {
   return text;
 }
 
-std::string Fill(const Placeholder& placeholder, const FormatArgument& argument) {
-  std::string text = argument.number ? NumberText(*argument.number, placeholder.conversion)
-                                     : std::string(argument.text);
-  if (text.size() >= placeholder.width) return text;
-  const size_t missing = placeholder.width - text.size();
-  if (placeholder.alignLeft) return text.append(missing, ' ');
-  const bool keepSignInFront = placeholder.padding == '0' && text.starts_with('-');
-  return text.insert(keepSignInFront ? 1 : 0, missing, placeholder.padding);
+void AppendFilled(std::string& result, const Placeholder& placeholder,
+                  const FormatArgument& argument) {
+  std::string number;
+  std::string_view text = argument.text;
+  if (argument.number) {
+    number = NumberText(*argument.number, placeholder.conversion);
+    text = number;
+  }
+  const size_t missing = text.size() < placeholder.width ? placeholder.width - text.size() : 0;
+  if (missing > 0 && placeholder.alignLeft) {
+    result += text;
+    result.append(missing, ' ');
+    return;
+  }
+  if (missing > 0 && placeholder.padding == '0' && text.starts_with('-')) {
+    result += '-';
+    text.remove_prefix(1);
+  }
+  result.append(missing, placeholder.padding);
+  result += text;
 }
 
 }  // namespace
 
 CString FormatList(std::string_view format, std::initializer_list<FormatArgument> arguments) {
+  constexpr size_t kLongestNumber = 11;
+  size_t size = format.size();
+  for (const FormatArgument& argument : arguments) {
+    size += argument.number ? kLongestNumber : argument.text.size();
+  }
   std::string result;
+  result.reserve(size);
   const FormatArgument* next = arguments.begin();
   while (!format.empty()) {
-    size_t taken = CharacterSize(format, 0);
-    const auto placeholder = format[0] == '%' ? ParsePlaceholder(format) : std::nullopt;
+    // The text up to the next percent sign that starts a character goes as it is.
+    size_t plain = 0;
+    while (plain < format.size() && format[plain] != '%') plain += CharacterSize(format, plain);
+    result += format.substr(0, plain);
+    format.remove_prefix(plain);
+    if (format.empty()) break;
+
+    const auto placeholder = ParsePlaceholder(format);
     if (placeholder && next != arguments.end()) {
-      result += Fill(*placeholder, *next++);
-      taken = placeholder->size;
-    } else if (format.starts_with("%%")) {
-      result += '%';
-      taken = 2;
+      AppendFilled(result, *placeholder, *next++);
+      format.remove_prefix(placeholder->size);
     } else {
-      result += format.substr(0, taken);
+      // "%%" is one percent sign, and any other stays as it is.
+      result += '%';
+      format.remove_prefix(format.starts_with("%%") ? 2 : 1);
     }
-    format.remove_prefix(taken);
   }
   return result;
 }

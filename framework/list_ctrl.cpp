@@ -1,6 +1,10 @@
 #include "framework/list_ctrl.h"
 
+#include <array>
+#include <optional>
 #include <string>
+#include <string_view>
+#include <utility>
 
 namespace {
 
@@ -8,6 +12,31 @@ namespace {
 char* Lend(const CString& text) { return const_cast<char*>(text.GetString()); }
 
 WPARAM Index(int index) { return static_cast<WPARAM>(index); }
+
+// Asks again with a larger buffer while the text may have been cut. `ask` fills the text of an item
+// that points into the buffer.
+template <typename Ask>
+CString ReadWholeText(const Ask& ask) {
+  // A text that was cut fills the buffer but for the NUL and, at most, half a character.
+  constexpr size_t kSlack = 2;
+  // The list writes at most `size - 1` bytes into a buffer of zeros, so its last byte stays a NUL.
+  const auto askWith = [&](char* buffer, size_t size) -> std::optional<CString> {
+    LVITEMA item{};
+    item.pszText = buffer;
+    item.cchTextMax = static_cast<int>(size - 1);
+    ask(item);
+    const std::string_view text = buffer;
+    if (text.size() + kSlack < size - 1) return CString(text);
+    return std::nullopt;
+  };
+  // Most texts fit on the stack.
+  std::array<char, MAX_PATH> first{};
+  if (auto text = askWith(first.data(), first.size())) return *std::move(text);
+  for (size_t size = 2 * first.size();; size *= 2) {
+    std::string buffer(size, '\0');
+    if (auto text = askWith(buffer.data(), size)) return *std::move(text);
+  }
+}
 
 }  // namespace
 
@@ -75,29 +104,30 @@ bool CListCtrl::SetItemText(int row, int column, const CString& text) {
   LVITEMA item{};
   item.iSubItem = column;
   item.pszText = Lend(text);
-  return Send(LVM_SETITEMTEXTA, Index(row), &item) != FALSE;
+  return SendPastMap(LVM_SETITEMTEXTA, Index(row), &item) != FALSE;
 }
 
 CString CListCtrl::GetItemText(int row, int column) const {
-  // A text that was cut fills the buffer but for the NUL and, at most, half a character.
-  constexpr size_t kSlack = 2;
-  for (size_t size = MAX_PATH;; size *= 2) {
-    std::string buffer(size, '\0');
-    LVITEMA item{};
+  return ReadWholeText([&](LVITEMA& item) {
     item.iSubItem = column;
-    item.pszText = buffer.data();
-    item.cchTextMax = static_cast<int>(size - 1);
-    Send(LVM_GETITEMTEXTA, Index(row), &item);
-    const std::string_view text = buffer.c_str();
-    if (text.size() + kSlack < size - 1) return CString(text);
-  }
+    SendPastMap(LVM_GETITEMTEXTA, Index(row), &item);
+  });
+}
+
+CString CListCtrl::GetItemTextAndData(int row, LPARAM& data) const {
+  data = 0;
+  return ReadWholeText([&](LVITEMA& item) {
+    item.mask = LVIF_TEXT | LVIF_PARAM;
+    item.iItem = row;
+    if (SendPastMap(LVM_GETITEMA, 0, &item) != FALSE) data = item.lParam;
+  });
 }
 
 LPARAM CListCtrl::GetItemData(int row) const {
   LVITEMA item{};
   item.mask = LVIF_PARAM;
   item.iItem = row;
-  return Send(LVM_GETITEMA, 0, &item) != FALSE ? item.lParam : 0;
+  return SendPastMap(LVM_GETITEMA, 0, &item) != FALSE ? item.lParam : 0;
 }
 
 void CListCtrl::SetItemState(int row, UINT state, UINT mask) {
@@ -123,6 +153,8 @@ std::vector<int> CListCtrl::GetSelectedRows() const {
   }
   return rows;
 }
+
+int CListCtrl::GetSelectedCount() const { return Send(LVM_GETSELECTEDCOUNT); }
 
 void CListCtrl::EnsureVisible(int row) { Send(LVM_ENSUREVISIBLE, Index(row), FALSE); }
 

@@ -1,4 +1,7 @@
 // A list view in report mode. It belongs to the thread of its window.
+//
+// Setting and reading texts and reading item data go to the list past the message map: no handler
+// of a derived class sees LVM_SETITEMTEXTA, LVM_GETITEMTEXTA or LVM_GETITEMA from these methods.
 #pragma once
 
 #include <vector>
@@ -38,6 +41,9 @@ class CListCtrl : public CWnd {
   bool SetItemText(int row, int column, const CString& text);
   // The whole text, however long.
   [[nodiscard]] CString GetItemText(int row, int column) const;
+  // The whole text of the row's first column, and its data word (0 for a row that is not there),
+  // in one question to the list.
+  [[nodiscard]] CString GetItemTextAndData(int row, LPARAM& data) const;
   // 0 for a row that is not there.
   [[nodiscard]] LPARAM GetItemData(int row) const;
 
@@ -46,6 +52,7 @@ class CListCtrl : public CWnd {
   // The first row behind `row` that has the LVNI_ flags; `kNoRow` starts at the top.
   [[nodiscard]] int GetNextItem(int row, UINT flags) const;
   [[nodiscard]] std::vector<int> GetSelectedRows() const;
+  [[nodiscard]] int GetSelectedCount() const;
   void EnsureVisible(int row);
   [[nodiscard]] int GetTopIndex() const;
 

@@ -105,6 +105,13 @@ LRESULT CWnd::Default() {
                          currentMessage.lParam);
 }
 
+LRESULT CWnd::SendPastMap(UINT message, WPARAM wParam, LPARAM lParam) const {
+  if (!Exists()) return 0;
+  // Unlike a sent message, this does not cross to the window's thread.
+  assert(GetWindowThreadProcessId(GetSafeHwnd(), nullptr) == GetCurrentThreadId());
+  return CallWindowProcA(originalProc, GetSafeHwnd(), message, wParam, lParam);
+}
+
 LRESULT CALLBACK CWnd::WindowProc(HWND window, UINT id, WPARAM wParam, LPARAM lParam) {
   CWnd* object = FromHandlePermanent(window);
   if (object == nullptr) return DefWindowProcA(window, id, wParam, lParam);

@@ -41,6 +41,13 @@ class CWnd : public CCmdTarget, public Window {
 
   // The window's own handling of the message that a handler is working on.
   LRESULT Default();
+  // The window's own handling of a message that no handler of this object takes, sent past the
+  // message map: for the thousands of messages that fill a long list. Only on the window's thread.
+  LRESULT SendPastMap(UINT message, WPARAM wParam, LPARAM lParam) const;
+  template <typename Data>
+  LRESULT SendPastMap(UINT message, WPARAM wParam, Data* data) const {
+    return SendPastMap(message, wParam, reinterpret_cast<LPARAM>(data));
+  }
 
  private:
   static LRESULT CALLBACK WindowProc(HWND window, UINT id, WPARAM wParam, LPARAM lParam);

@@ -27,6 +27,8 @@ const MessageMap& CReportListCtrl::GetMessageMap() const {
       on::Message<&Self::OnButtonWheelOrKey>(WM_KEYDOWN),
       on::Message<&Self::OnSysColorChange>(WM_SYSCOLORCHANGE),
       on::Message<&Self::OnDestroy>(WM_DESTROY),
+      on::ReflectedNotify<&Self::OnRowCountChanged>(LVN_INSERTITEM),
+      on::ReflectedNotify<&Self::OnRowCountChanged>(LVN_DELETEITEM),
       on::ReflectedNotify<&Self::OnCustomDraw, NMLVCUSTOMDRAW>(NM_CUSTOMDRAW),
       on::ReflectedNotify<&Self::OnColumnClick, NMLISTVIEW>(LVN_COLUMNCLICK),
       on::ReflectedNotify<&Self::OnClick, NMITEMACTIVATE>(NM_CLICK),
@@ -87,6 +89,11 @@ LRESULT CReportListCtrl::OnRowsMoving() {
   return answer;
 }
 
+// A list of thousands of rows tells its parent of each one, and a dialog's default handling stores
+// an answer in the window for every message that it is given: a call into the system each time.
+// These notifications ask for nothing, so they are answered here and go no further.
+void CReportListCtrl::OnRowCountChanged(const NMHDR& /*unused*/) {}
+
 LRESULT CReportListCtrl::OnColumnsChanging() {
   knownColumnCount.reset();
   const LRESULT answer = Default();
@@ -120,11 +127,13 @@ ReportCell CReportListCtrl::MakeCell(COLORREF textColour, COLORREF backColour) c
 
 ReportRow* CReportListCtrl::FindRow(int row) const {
   if (row < 0) return nullptr;
-  if (row != knownRow.index) {
-    const auto found = rows.find(GetItemData(row));
-    if (found == rows.end()) return nullptr;
-    knownRow = {row, found->first, &found->second};
-  }
+  return row == knownRow.index ? knownRow.record : FindRow(row, GetItemData(row));
+}
+
+ReportRow* CReportListCtrl::FindRow(int row, LPARAM key) const {
+  const auto found = rows.find(key);
+  if (found == rows.end()) return nullptr;
+  knownRow = {row, found->first, &found->second};
   return knownRow.record;
 }
 
@@ -186,7 +195,10 @@ int CReportListCtrl::InsertWithCells(LVITEMA item, const ReportCell& cell) {
   record.cells.assign(static_cast<size_t>(columnCount), cell);
   if ((item.mask & LVIF_IMAGE) != 0) record.cells.front().image = item.iImage;
 
-  const int row = CListCtrl::InsertItem(item);
+  // Past the message map, whose handler would only do the same.
+  DropTool();
+  knownRow = {};
+  const int row = item.iItem >= 0 ? SendPastMap(LVM_INSERTITEMA, 0, &item) : kNoRow;
   if (row == kNoRow) return kNoRow;
   discard.Dismiss();
   knownRow = {row, item.lParam, &record};
@@ -309,10 +321,10 @@ bool CReportListCtrl::SetCellTextVisible(int row, int column, bool visible) {
   return ChangeCell(row, column, [&](ReportCell& cell) { cell.textVisible = visible; });
 }
 
-bool CReportListCtrl::SetCellLink(int row, int column, const CString& target) {
+bool CReportListCtrl::SetCellLink(int row, int column, CString target) {
   return ChangeCell(row, column, [&](ReportCell& cell) {
     cell.link = true;
-    cell.linkTarget = target;
+    cell.linkTarget = std::move(target);
   });
 }
 

@@ -82,7 +82,7 @@ class CReportListCtrl : public CListCtrl {
   [[nodiscard]] bool IsCellBold(int row, int column) const;
   bool SetCellTextVisible(int row, int column, bool visible);
   // A link with an empty target only looks like one: its clicks go to the parent.
-  bool SetCellLink(int row, int column, const CString& target);
+  bool SetCellLink(int row, int column, CString target);
   bool ClearCellLink(int row, int column);
   // A file name or a path is cut inside, keeping its last extension whole, as are all the texts of
   // a row with path ellipsis. Other texts lose their end.
@@ -164,12 +164,15 @@ class CReportListCtrl : public CListCtrl {
   [[nodiscard]] int FindOrAppendRow(int row, int column);
   [[nodiscard]] ReportCell MakeCell(COLORREF textColour, COLORREF backColour) const;
   [[nodiscard]] ReportRow* FindRow(int row) const;
+  // The row whose item data the caller has read already.
+  ReportRow* FindRow(int row, LPARAM key) const;
   [[nodiscard]] ReportCell* FindCell(int row, int column) const;
   template <typename Change>
   bool ChangeCell(int row, int column, Change change);
   bool SetRowFlag(int row, bool ReportRow::*flag, bool value);
   void InvalidateRow(int row);
   LRESULT OnRowsMoving();
+  void OnRowCountChanged(const NMHDR& notification);
   LRESULT OnColumnsChanging();
   void OnSetRedraw(WPARAM redraw, LPARAM unused);
   void OnDestroy();

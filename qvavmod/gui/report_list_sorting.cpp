@@ -41,11 +41,19 @@ bool CReportListCtrl::Sort() {
   job.places.assign(static_cast<size_t>(lastKey) + 1, kNoPlace);
   job.keys.reserve(static_cast<size_t>(rowCount));
   for (int row = 0; row < rowCount; ++row) {
+    // In the first column one question to the list gives both the row and its text.
+    CString text;
+    if (sortColumn == 0) {
+      LPARAM key = 0;
+      text = GetItemTextAndData(row, key);
+      if (FindRow(row, key) == nullptr) continue;
+    }
     const ReportCell* cell = FindCell(row, sortColumn);
     if (cell == nullptr) continue;
+    if (sortColumn != 0) text = GetItemText(row, sortColumn);
     job.places[static_cast<size_t>(knownRow.key)] = job.keys.size();
-    job.keys.push_back(keyMaker.Make(*cell, GetItemText(row, sortColumn),
-                                     breaksTies ? GetItemText(row, previousSortColumn) : ""));
+    job.keys.push_back(
+        keyMaker.Make(*cell, text, breaksTies ? GetItemText(row, previousSortColumn) : ""));
   }
   // The list's merge sort stays in bounds whatever the comparison answers.
   const bool sorted = Send(LVM_SORTITEMS, reinterpret_cast<WPARAM>(&job),

@@ -36,6 +36,7 @@ ShellPaths::ShellPaths() : library(LoadSystemLibrary("Shlwapi.dll")) {
   const std::optional<DWORD> version = AskVersion(library.Get());
   current = version && *version >= kOldestVersion;
   if (version && !current) library.Reset();
+  findFileName = FindFunction<decltype(PathFindFileNameA)>(library.Get(), "PathFindFileNameA");
 }
 
 bool ShellPaths::SetDlgItemPath(const Window& dialog, int controlId, const CString& path) const {
@@ -71,9 +72,8 @@ std::optional<CString> ShellPaths::RemoveFileSpec(const CString& path) const {
 }
 
 std::optional<CString> ShellPaths::FindFileName(const CString& path) const {
-  auto* find = FindFunction<decltype(PathFindFileNameA)>(library.Get(), "PathFindFileNameA");
-  if (find == nullptr) return std::nullopt;
-  return IsTooLong(path) ? FileNameOf(path) : CString(find(path.GetString()));
+  if (findFileName == nullptr) return std::nullopt;
+  return IsTooLong(path) ? FileNameOf(path) : CString(findFileName(path.GetString()));
 }
 
 bool ShellPaths::IsDirectory(const CString& path) const {

@@ -33,4 +33,6 @@ class ShellPaths {
  private:
   LibraryHandle library;
   bool current = false;
+  // Asked for each row of a list, so it is looked up once.
+  char*(WINAPI* findFileName)(const char*) = nullptr;
 };

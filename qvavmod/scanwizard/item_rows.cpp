@@ -61,7 +61,8 @@ std::vector<NameCell> RowDescriber::Describe(const DetectedItem& item) {
     }
   }
   // The service writes the separators within an archive as "]".
-  cells.front().text = cells.front().text.Replaced("]", "\\");
+  CString& first = cells.front().text;
+  if (first.Contains("]")) first = first.Replaced("]", "\\");
   return cells;
 }
 

@@ -1,6 +1,8 @@
 // CQAVStatisticsODSPage: the wizard's lists.
 #include "qvavmod/scanwizard/scan_page.h"
 
+#include <utility>
+
 #include "framework/library.h"
 #include "qvavmod/core/plugin.h"
 #include "qvavmod/gui/bitmap_static.h"
@@ -22,12 +24,12 @@ CImageList LoadRowImages() {
   return images;
 }
 
-int AppendRow(CReportListCtrl& list, int end, const std::vector<NameCell>& cells) {
+int AppendRow(CReportListCtrl& list, int end, std::vector<NameCell> cells) {
   const int row = list.InsertRow(end, cells.front().text);
   int column = 0;
-  for (const NameCell& cell : cells) {
+  for (NameCell& cell : cells) {
     if (column > 0) list.SetItemText(row, column, cell.text);
-    if (!cell.link.IsEmpty()) list.SetCellLink(row, column, cell.link);
+    if (!cell.link.IsEmpty()) list.SetCellLink(row, column, std::move(cell.link));
     if (cell.fileName) list.SetCellFileName(row, column, true);
     ++column;
   }
@@ -116,8 +118,12 @@ void CQAVStatisticsODSPage::FillList() {
   SelectFirstRow();
 }
 
+// Clearing the states of all rows asks the list about each of them, so it is done only when some
+// row is selected. The focus needs no clearing: it has one row, and the first takes it.
 void CQAVStatisticsODSPage::SelectFirstRow() {
-  reportList.SetItemState(CListCtrl::kAllRows, 0, CListCtrl::kSelectedAndFocused);
+  if (reportList.GetSelectedCount() > 0) {
+    reportList.SetItemState(CListCtrl::kAllRows, 0, LVIS_SELECTED);
+  }
   reportList.SelectRow(0, false);
 }
 

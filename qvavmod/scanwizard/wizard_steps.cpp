@@ -29,12 +29,21 @@ void CQAVStatisticsODSPage::OnNext() {
   if (next == wizardStep) return;
 
   if (next != STEP_FINISH) itemsBusy = true;
+  // The controls of both steps change with the page's redrawing off, and the page is painted once
+  // when they have, not for each of them. A phase runs with the page painted as usual.
+  const bool heldBack = !IsResultStep(next) && IsVisible();
+  if (heldBack) Send(WM_SETREDRAW, FALSE);
   ShowStep(false);
   wizardStep = next;
   if (IsResultStep(next)) {
     PrepareResultSteps(true);
   } else {
     ShowStep(true);
+  }
+  if (heldBack) {
+    Send(WM_SETREDRAW, TRUE);
+    RedrawWindow(GetSafeHwnd(), nullptr, nullptr,
+                 RDW_ERASE | RDW_FRAME | RDW_INVALIDATE | RDW_ALLCHILDREN);
   }
   // The automatic way has no phase for its last steps, so none may have been the last.
   if (next == STEP_FINISH) AskForRestartIfDue();

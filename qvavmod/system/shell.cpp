@@ -3,7 +3,9 @@
 #include <objbase.h>
 #include <shellapi.h>
 
-#include "framework/format.h"
+#include <string>
+#include <string_view>
+
 #include "framework/path.h"
 
 namespace {
@@ -72,12 +74,19 @@ bool OpenExistingFolder(const CString& path, HWND owner) {
 }
 
 CString PercentEncode(std::string_view text) {
-  CString encoded;
+  constexpr std::string_view kHexDigits = "0123456789ABCDEF";
+  constexpr unsigned kDigitBits = 4;
+  constexpr unsigned kDigitMask = 0xF;
+  std::string encoded;
+  encoded.reserve(text.size());
   for (const char byte : text) {
     if (IsUnreserved(byte)) {
       encoded += byte;
     } else {
-      encoded += Format("%%%02X", static_cast<unsigned char>(byte));
+      const auto value = static_cast<unsigned char>(byte);
+      encoded += '%';
+      encoded += kHexDigits[value >> kDigitBits];
+      encoded += kHexDigits[value & kDigitMask];
     }
   }
   return encoded;

@@ -1,5 +1,7 @@
 #include "qvavmod/system/web_addresses.h"
 
+#include <string_view>
+
 #include "qvavmod/resources/texts.h"
 #include "qvavmod/system/shell.h"
 
@@ -19,7 +21,7 @@ CString LoadDescriptionUrlFormat() {
 }
 
 CString BuildDescriptionUrl(const CString& threatName, const CString& format) {
-  const CString name =
-      threatName.EndsWith('*') ? threatName.Left(threatName.GetLength() - 1) : threatName;
+  std::string_view name = threatName;
+  if (threatName.EndsWith('*')) name.remove_suffix(1);
   return Format(format, PercentEncode(name));
 }

@@ -345,6 +345,15 @@ TEST_CASE_FIXTURE(Fixture, "report list: texts that have no consistent order los
   CHECK(std::ranges::count(seen, true) == kRows);
 }
 
+TEST_CASE_FIXTURE(Fixture, "report list: first texts longer than a path sort by their whole text") {
+  const std::string common(2 * MAX_PATH, 'x');
+  const CString later = common + "b";
+  const CString earlier = common + "a";
+  Fill({{later.GetString(), "", ""}, {"y", "", ""}, {earlier.GetString(), "", ""}});
+  list.SetSortColumn(0, true);
+  CHECK(Order() == "201");
+}
+
 TEST_CASE_FIXTURE(Fixture,
                   "report list: a link opens from its text only, and a check box toggles") {
   const test::ShellSpy shell;
