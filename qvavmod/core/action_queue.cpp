@@ -168,13 +168,15 @@ bool ActionQueue::WaitsForTurn(const ActionRequest& request, DWORD now) const {
 }
 
 ActionRequest* ActionQueue::TakeNextTurn(DWORD now) {
-  for (ActionRequest& request : requests) {
-    const bool boundReached = now - request.sentAt >= kTurnTimeMs;
-    if (!IsHeld(request) || (WaitsForTurn(request, now) && !boundReached)) continue;
-    PassOver(request, now, boundReached);
-    // The service has its time from now on.
-    request.sentAt = now;
-    return &request;
+  for (auto request = requests.begin(); request != requests.end(); ++request) {
+    const bool boundReached = now - request->sentAt >= kTurnTimeMs;
+    if (!IsHeld(*request) || (WaitsForTurn(*request, now) && !boundReached)) continue;
+    PassOver(*request, now, boundReached);
+    // The service has its time from now on. It takes the request after those that went out
+    // meanwhile, and announces its task after theirs.
+    request->sentAt = now;
+    requests.splice(requests.end(), requests, request);
+    return &requests.back();
   }
   return nullptr;
 }

@@ -59,6 +59,46 @@ void Pass(const test::ModuleHost& host, DWORD ms) {
   now = until;
 }
 
+// The module's clock and the sheet's doubt timer become the test's.
+class TestsTime {
+ public:
+  explicit TestsTime(test::ModuleHost& host)
+      : clock("GetTickCount", Clock, host.Library()),
+        setTimer("SetTimer", SetTimerOfTest, host.Library()),
+        killTimer("KillTimer", KillTimerOfTest, host.Library()) {
+    sheet = host.Sheet();
+    armed = false;
+  }
+
+ private:
+  const test::ImportPatch clock;
+  const test::ImportPatch setTimer;
+  const test::ImportPatch killTimer;
+};
+
+// The wizard gives up its request for a.exe before its task comes; returns when it went out.
+DWORD GiveUpFirstRequest(const test::ModuleHost& host, const test::Wizard& wizard) {
+  wizard.StartItemByItem();
+  wizard.Next();
+  host.WaitForRequest();
+  const DWORD sent = now;
+  test::Click(wizard.page, IDCANCEL);
+  wizard.StopAgainWhileWaiting();
+  return sent;
+}
+
+// The alert's deletion of r.exe, held behind that request.
+HWND HoldDeletionOfR(test::ModuleHost& host) {
+  host.service.Tell(AsRealTime(Infection{.path = "C:\\r.exe", .name = "R"}));
+  HWND alert = test::WaitForAlert("R");
+  const int setBefore = timesSet;
+  test::ChooseAction(alert, IDC_ALERT_ACTION_2);
+  // It is held once the timer is set for it.
+  REQUIRE(test::WaitUntil([&] { return timesSet > setBefore; }));
+  test::DeliverTicks(alert, 0);
+  return alert;
+}
+
 }  // namespace
 
 // The wizard's request for a.exe is given up before its task comes, so the task of its next one,
@@ -71,18 +111,8 @@ TEST_CASE("a held request and held news go in the service's time, however much n
     test::ModuleHost host;
     const test::Wizard wizard =
         test::PlayFullCheck(host, {{.path = "C:\\a.exe"}, {.path = "C:\\b.exe"}});
-    sheet = host.Sheet();
-    armed = false;
-    const test::ImportPatch clock("GetTickCount", Clock, host.Library());
-    const test::ImportPatch setTimer("SetTimer", SetTimerOfTest, host.Library());
-    const test::ImportPatch killTimer("KillTimer", KillTimerOfTest, host.Library());
-
-    wizard.StartItemByItem();
-    wizard.Next();
-    host.WaitForRequest();
-    const DWORD givenUp = now;
-    test::Click(wizard.page, IDCANCEL);
-    wizard.StopAgainWhileWaiting();
+    const TestsTime time(host);
+    const DWORD givenUp = GiveUpFirstRequest(host, wizard);
     wizard.Back();
     wizard.Choose("a.exe", IDC_SCAN_NONE);
     wizard.Next();
@@ -98,14 +128,8 @@ TEST_CASE("a held request and held news go in the service's time, however much n
     };
     DWORD requestHeld = 0;
     const auto holdRequest = [&] {
-      host.service.Tell(AsRealTime(Infection{.path = "C:\\r.exe", .name = "R"}));
-      HWND alert = test::WaitForAlert("R");
-      const int setBefore = timesSet;
-      test::ChooseAction(alert, IDC_ALERT_ACTION_2);
-      // It is held once the timer is set for it.
-      REQUIRE(test::WaitUntil([&] { return timesSet > setBefore; }));
+      HoldDeletionOfR(host);
       requestHeld = now;
-      test::DeliverTicks(alert, 0);
       CHECK(host.service.Requests().size() == 2);
     };
     if (statusFirst) {
@@ -139,4 +163,42 @@ TEST_CASE("a held request and held news go in the service's time, however much n
     CHECK(requestSent - givenUp >= kTurnMs);
     CHECK(statusRan - statusHeld >= kTurnMs);
   }
+}
+
+// The wizard's request for b.exe goes out while the alert's for r.exe is held, so the service has
+// b.exe's first, and announces its task first.
+TEST_CASE("a request that goes out while the alert's is held has the first task") {
+  test::ModuleHost host;
+  const test::Wizard wizard =
+      test::PlayFullCheck(host, {{.path = "C:\\a.exe"}, {.path = "C:\\b.exe"}});
+  const TestsTime time(host);
+  GiveUpFirstRequest(host, wizard);
+  HWND alert = HoldDeletionOfR(host);
+  REQUIRE(host.service.Requests().size() == 1);
+
+  wizard.Back();
+  wizard.Choose("a.exe", IDC_SCAN_NONE);
+  wizard.Next();
+  REQUIRE(host.WaitForRequest(2).ItemPaths() == test::Texts{"C:\\b.exe"});
+  Pass(host, kTurnMs);
+  REQUIRE(host.WaitForRequest(3).ItemPaths() == test::Texts{"C:\\r.exe"});
+
+  host.AnnounceAction(kLaterAction);
+  host.service.Tell(ActionStatus{kLaterAction, ERROR_ACCESS_DENIED});
+  host.EndAction(kLaterAction);
+  CHECK(test::WaitUntil([&] {
+    return wizard.Rows() == test::Texts{"a.exe: None", "b.exe: Failed..."};
+  }));
+  Settle(host);
+  CHECK(test::FindBox() == nullptr);
+
+  host.AnnounceAction(kLaterAction + 1);
+  host.service.Tell(standin::Infection{.task = kLaterAction + 1,
+                                       .path = "C:\\r.exe",
+                                       .name = "R",
+                                       .result = standin::RESULT_DELETED});
+  test::DismissBox(test::WaitForBox("has been deleted"));
+  host.EndAction(kLaterAction + 1);
+  REQUIRE(test::WaitUntilDestroyed(alert));
+  CHECK(wizard.Rows() == test::Texts{"a.exe: None", "b.exe: Failed..."});
 }
