@@ -23,6 +23,8 @@ using model::Divergence;
 // story is shortened with less, and the shortest is played once more with the full time.
 constexpr DWORD kPlayPatienceMs = 5'000;
 constexpr DWORD kShrinkPatienceMs = 1'000;
+// The console may shut the module down at any step, about once in so many.
+constexpr size_t kStepsPerUnload = 400;
 
 struct Outcome {
   std::vector<AlertEvent> played;  // Up to the one after which it failed.
@@ -85,7 +87,11 @@ Outcome Play(uint32_t seed, size_t steps, const std::vector<AlertEvent>* script)
       if (orders.Applies(event) && !(going = step(event))) break;
     }
   } else {
-    for (size_t n = 0; n < steps && going; ++n) {
+    for (size_t n = 0; n < steps && going && !orders.Unloaded(); ++n) {
+      if (world.Roll(kStepsPerUnload) == 0) {
+        going = step({AlertEvent::Kind::Unload});
+        break;
+      }
       const std::vector<model::WeighedEvent> events = orders.Possible();
       size_t total = 0;
       for (const auto& each : events) total += each.weight;
@@ -98,8 +104,8 @@ Outcome Play(uint32_t seed, size_t steps, const std::vector<AlertEvent>* script)
       going = step(picked->event);
     }
     // The service falls silent, and the console shuts the module down.
-    if (going) going = step({AlertEvent::Kind::Silence, -1, -1, 3'000});
-    if (going) step({AlertEvent::Kind::Unload});
+    if (going && !orders.Unloaded()) going = step({AlertEvent::Kind::Silence, -1, -1, 3'000});
+    if (going && !orders.Unloaded()) step({AlertEvent::Kind::Unload});
   }
   outcome.story = world.Story();
   outcome.alerts = orders.AlertsShown();
@@ -152,10 +158,14 @@ bool PlayAlertOrders(uint32_t seed, size_t steps, AlertOrderCounts& counts, doub
   model::PatienceMs = kPlayPatienceMs;
   Outcome told = Play(0, 0, &shortest);
   if (PromiseOf(told.failure) != promise) told = outcome;
+  // A shorter story may break the same promise another way; the first way is kept too.
+  const CString first = told.failure == outcome.failure
+                            ? CString()
+                            : Format("first events: %s\n", EventsText(outcome.played));
   const CString report = Format(
-      "seed %u fails after %u events: %s\nshortest story, %u events, fails: %s\n%sevents: %s", seed,
-      outcome.played.size(), outcome.failure, told.played.size(), told.failure, told.story,
-      EventsText(told.played));
+      "seed %u fails after %u events: %s\n%sshortest story, %u events, fails: %s\n%sevents: %s",
+      seed, outcome.played.size(), outcome.failure, first, told.played.size(), told.failure,
+      told.story, EventsText(told.played));
   std::printf("alert orders: %s\n", report.GetString());
   FAIL_CHECK(std::string(report));
   return false;

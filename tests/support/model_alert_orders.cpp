@@ -21,6 +21,10 @@ constexpr uint32_t kTicksAfterActivity = 4;
 constexpr UINT_PTR kSheetDoubtTimer = 1;
 constexpr UINT_PTR kAlertWaitTimer = 1;
 constexpr uint32_t kMemoryMs = 600'000;
+// A service announces the task of a request within so long of it, or never.
+constexpr DWORD kTurnMs = 3'000;
+constexpr DWORD kTickMs = 1'000;
+constexpr size_t kCommon = 4;
 
 // The module's clock stands still but for the silences that the model lets pass, so that how long
 // the test takes changes nothing.
@@ -71,10 +75,64 @@ CString ActionName(uint32_t action) {
 }
 
 // A report of a file under `task`, after an attempt of `action` on it.
-Message ReportOf(const Object& object, uint32_t action, bool dealtWith, uint32_t task) {
+Message ReportOf(const Object& object, uint32_t action, bool dealtWith, uint32_t task,
+                 bool asItemResult = false) {
   const Finding finding{object.path, object.sample, action, dealtWith ? 0U : ERROR_ACCESS_DENIED};
+  if (asItemResult) return EncodeFinding(finding, task, MSG_ITEM_ACTION_RESULT);
   return EncodeFinding(finding, task,
                        task == kRealTimeTask ? MSG_INFECTION_FOUND : MSG_SCAN_INFECTION);
+}
+
+// A real-time report of what the scanner has done to a file by itself.
+Message FoundReport(const Object& object, uint32_t result) {
+  using Result = AlertEvent::FoundResult;
+  if (result == Result::kHandled && object.sample.IsSpywareType()) {
+    return Encode(Spyware{.task = kRealTimeTask,
+                          .path = object.path,
+                          .category = object.sample.name,
+                          .handled = true,
+                          .exclusionKey = object.sample.name});
+  }
+  const uint32_t action = result == Result::kUnchanged     ? ACTION_NONE
+                          : result == Result::kQuarantined ? ACTION_QUARANTINE
+                                                           : ACTION_DELETE;
+  const Finding finding{object.path, object.sample, action,
+                        result == Result::kFailed ? ERROR_ACCESS_DENIED : 0U};
+  return EncodeFinding(finding, kRealTimeTask, MSG_INFECTION_FOUND);
+}
+
+const char* FoundName(uint32_t result) {
+  constexpr std::array kNames{"unchanged", "failed", "quarantined", "handled"};
+  return kNames.at(result);
+}
+
+struct TextSearch {
+  const char* words;
+  bool found = false;
+};
+
+BOOL CALLBACK SearchChild(HWND child, LPARAM search) {
+  auto& each = *reinterpret_cast<TextSearch*>(search);
+  each.found |= IsWindowVisible(child) != FALSE && TextOf(child).Contains(each.words);
+  return TRUE;
+}
+
+// Whether a visible control of the window says so.
+bool Tells(HWND window, const char* words) {
+  TextSearch search{words};
+  EnumChildWindows(window, SearchChild, reinterpret_cast<LPARAM>(&search));
+  return search.found;
+}
+
+// The box of the alert's, not its wait box, whose text says so.
+HWND BoxTelling(const char* words) {
+  for (HWND box : WindowsWith(IDC_MESSAGE_SECOND_BUTTON)) {
+    if (GetDlgItem(box, IDC_MESSAGE_PROGRESS) == nullptr &&
+        TextOf(GetDlgItem(box, IDC_MESSAGE_TEXT)).Contains(words)) {
+      return box;
+    }
+  }
+  return nullptr;
 }
 
 }  // namespace
@@ -147,7 +205,7 @@ std::optional<AlertOrders::Position> AlertOrders::OpenRequestOf(int object) cons
     --each;
     if (each->object != &ObjectAt(object)) continue;
     // After long silence the next request lets go of one that nobody waits for.
-    const bool out = each->live || !each->forgotten;
+    const bool out = each->live || !IsForgotten(*each);
     if (each->arrived && !each->held && !each->answered && !each->ended && out) return each;
     return std::nullopt;
   }
@@ -159,7 +217,7 @@ std::optional<AlertOrders::Position> AlertOrders::OpenRequestOf(int object) cons
 std::optional<AlertOrders::Position> AlertOrders::NextToAnnounce() const {
   auto& all = const_cast<std::list<Request>&>(requests);
   for (auto each = all.begin(); each != all.end(); ++each) {
-    if (each->arrived && each->task == 0 && !each->lost) {
+    if (each->arrived && each->task == 0 && !IsLost(*each)) {
       if (each->held) return std::nullopt;
       return each;
     }
@@ -173,23 +231,79 @@ bool AlertOrders::HasUnannouncedBefore(const Request* later, bool evenLost) cons
   for (const Request& each : requests) {
     if (&each == later) break;
     if (each.targetList != later->targetList) continue;
-    if (each.arrived && each.task == 0 && (evenLost || !each.lost)) return true;
+    if (each.arrived && each.task == 0 && (evenLost || !IsLost(each))) return true;
   }
   return false;
+}
+
+// The service has had its time for the request's task.
+bool AlertOrders::IsLost(const Request& each) const {
+  return each.lost || (each.arrived && moduleClock - each.sentAt > kTurnMs);
+}
+
+// The module's own choice: a late answer is taken as such only within 10 minutes of its request.
+bool AlertOrders::IsForgotten(const Request& each) const {
+  return moduleClock - each.sentAt > kMemoryMs;
+}
+
+// A request other than `holder` that the module still keeps names the file.
+bool AlertOrders::IsNamedByOther(const Object& object, const Request* holder) const {
+  return std::ranges::any_of(requests, [&](const Request& each) {
+    return &each != holder && each.object == &object && each.arrived && !each.ended &&
+           !each.removed;
+  });
+}
+
+bool AlertOrders::IsListed(const Object& object) const {
+  return std::ranges::any_of(queue, [&](const Item& item) { return item.object == &object; });
+}
+
+// What a report under the holder's task of another file is; nothing for the orders that the model
+// leaves alone. A file that a later run lists gets its answer. A file that a left request names,
+// or any file once a report has shown whose the task is, is news of that file. Else a file that
+// nobody has listed is the requested object's answer under another name (a short name, a renamed
+// file), which the model has only the shown item's request take, waiting and in no doubt.
+std::optional<AlertOrders::Named> AlertOrders::NamedOf(const Request& holder,
+                                                       const Object& named) const {
+  if (&named == holder.object) return std::nullopt;
+  const bool live = request && &**request == &holder;
+  if (live && TimesListedLater(named) == 1) return Named::Listed;
+  if (IsListed(named)) return std::nullopt;
+  if (IsNamedByOther(named, &holder) || holder.reported) return Named::News;
+  if (live && state == State::Waiting && !holder.answered && box == AlertBox::None &&
+      !HasUnannouncedBefore(&holder, true)) {
+    return Named::Unlisted;
+  }
+  return std::nullopt;
 }
 
 std::vector<WeighedEvent> AlertOrders::Possible() const {
   std::vector<WeighedEvent> events;
   if (unloaded) return events;
-  const auto add = [&](size_t weight, AlertEvent event) { events.push_back({weight, event}); };
+  // The orders that the module is made for come often; the rest of what the contract allows,
+  // rarely, so that a story seldom breaks off before it has gone far.
+  const auto add = [&](size_t weight, AlertEvent event) {
+    events.push_back({weight * kCommon, event});
+  };
+  const auto rare = [&](AlertEvent event) { events.push_back({1, event}); };
   const Request* heldOfShown = request && (*request)->held ? &**request : nullptr;
 
   for (const Object& object : world.objects) {
     if (IsExcluded(object)) continue;
-    // Whether the action of a held request is out is the module's own affair.
+    // Whether the action of a held request is out is the module's own affair: another file of
+    // its spyware is shown later, or taken as a repeat. So they are found only once it is out.
     if (heldOfShown != nullptr && IsSameSpyware(object, *queue.front().object)) continue;
     const bool likely = &object == lastDetected || IsShown(object);
     add(likely ? 4 : 2, {Kind::Detect, IndexOf(object)});
+    // What the scanner did by itself, to a file for which no request is open: else it may be
+    // that request's late answer.
+    const bool open = std::ranges::any_of(requests, [&](const Request& each) {
+      return each.object == &object && !each.answered && !each.ended && !each.removed;
+    });
+    for (uint32_t result = AlertEvent::kUnchanged; !open && result <= AlertEvent::kHandled;
+         ++result) {
+      rare({Kind::Found, IndexOf(object), -1, result});
+    }
   }
 
   if (!queue.empty()) {
@@ -208,27 +322,41 @@ std::vector<WeighedEvent> AlertOrders::Possible() const {
       add(1, {Kind::Close});
     } else if (state == State::Waiting || state == State::TimedOut) {
       add(state == State::TimedOut ? 6 : 2, {Kind::Close});
+    } else if (state == State::Restart && !restartPrompt) {
+      add(4, {Kind::Close});
     }
     if (state == State::Waiting) {
+      add(1, {Kind::Ticks, -1, -1, 1});
+      add(1, {Kind::Ticks, -1, -1, 2});
       add(2, {Kind::Ticks, -1, -1, 4});
       add(2, {Kind::Ticks, -1, -1, 12});
       add(1, {Kind::Ticks, -1, -1, 30});
     }
   }
-  if (restartPrompt) add(6, {Kind::RestartLater});
+  if (restartPrompt) {
+    add(4, {Kind::RestartLater});
+    add(2, {Kind::RestartNow});
+  } else {
+    rare({Kind::AskRestart});
+  }
 
   if (NextToAnnounce()) add(8, {Kind::Announce});
   const bool inDoubt = std::ranges::any_of(
-      requests, [](const Request& each) { return each.task == 0 && !each.lost; });
+      requests, [&](const Request& each) { return each.task == 0 && !IsLost(each); });
   add(inDoubt ? 3 : 1, {Kind::Silence, -1, -1, 3'000});
+  rare({Kind::Silence, -1, -1, 60'000});
+  rare({Kind::Silence, -1, -1, 240'000});
   add(1, {Kind::Silence, -1, -1, 11 * 60'000});
+  for (uint32_t what = 0; what < 3; ++what) rare({Kind::RealTimeNews, -1, -1, what});
 
   for (int object = 0; object < static_cast<int>(world.objects.size()); ++object) {
     if (const auto task = TaskOf(object)) {
       const Request& holder = **task;
       const bool live = request == *task;
+      const bool virus = !holder.object->sample.IsSpywareType();
       if (holder.answered) {
         add(8, {Kind::End, object});
+        if (holder.targetList) add(4, {Kind::End, object, -1, 1});
       } else {
         add(2, {Kind::Status, object, -1, 0});
         add(2, {Kind::Status, object, -1, ERROR_ACCESS_DENIED});
@@ -237,13 +365,20 @@ std::vector<WeighedEvent> AlertOrders::Possible() const {
         }
         add(4, {Kind::Report, object, object, 1});
         add(2, {Kind::Report, object, object, 0});
+        if (virus) {
+          rare({Kind::Report, object, object, 3});
+          rare({Kind::Report, object, object, 2});
+        }
         add(3, {Kind::Activity, object});
         add(1, {Kind::End, object});
-        for (int other = 0; live && other < static_cast<int>(world.objects.size()); ++other) {
-          if (other == object || TimesListedLater(ObjectAt(other)) != 1) continue;
-          add(2, {Kind::Report, object, other, 1});
-          add(2, {Kind::Report, object, other, 0});
-        }
+        if (holder.targetList) add(1, {Kind::End, object, -1, 1});
+      }
+      for (int other = 0; other < static_cast<int>(world.objects.size()); ++other) {
+        const std::optional<Named> named = NamedOf(holder, ObjectAt(other));
+        if (!named) continue;
+        // A left request's file is reported as found, without a result.
+        add(2, {Kind::Report, object, other, 0});
+        if (*named != Named::News) add(live ? 2 : 1, {Kind::Report, object, other, 1});
       }
     }
     if (const auto open = OpenRequestOf(object)) {
@@ -271,15 +406,17 @@ void AlertOrders::Apply(const AlertEvent& event) {
     case Kind::Announce: Announce(**NextToAnnounce()); break;
     case Kind::Silence: Silence(event.value); break;
     case Kind::Status: Status(**TaskOf(event.object), event.value); break;
-    case Kind::Report:
-      Report(**TaskOf(event.object), ObjectAt(event.other), event.value != 0);
-      break;
+    case Kind::Report: Report(**TaskOf(event.object), ObjectAt(event.other), event.value); break;
     case Kind::LateAnswer: LateAnswer(**OpenRequestOf(event.object)); break;
     case Kind::Activity: Activity(**TaskOf(event.object)); break;
-    case Kind::End: End(**TaskOf(event.object)); break;
+    case Kind::End: End(**TaskOf(event.object), event.value != 0); break;
     case Kind::Ticks: Ticks(event.value); break;
-    case Kind::RestartLater: RestartLater(); break;
+    case Kind::RestartLater: AnswerRestart(false); break;
     case Kind::Unload: Unload(); break;
+    case Kind::Found: Found(ObjectAt(event.object), event.value); break;
+    case Kind::AskRestart: AskRestart(); break;
+    case Kind::RestartNow: AnswerRestart(true); break;
+    case Kind::RealTimeNews: RealTimeNews(event.value); break;
   }
 }
 
@@ -298,15 +435,22 @@ void AlertOrders::Detect(const Object& object, bool dealtWith, bool tell) {
   queue.push_back({&object, done, !tell && !object.sample.IsSpywareType()});
 }
 
+void AlertOrders::Found(const Object& object, uint32_t result) {
+  world.Note(Format("real time: finds %s, %s", object.path, FoundName(result)));
+  Tell(FoundReport(object, result));
+  const bool dealtWith = result == AlertEvent::kQuarantined || result == AlertEvent::kHandled;
+  lastDetected = &object;
+  const bool done = dealtWith && object.sample.IsSpywareType();
+  if (!IsRepeat(object, done)) queue.push_back({&object, done, false});
+}
+
 // The user.
 
 void AlertOrders::Choose(uint32_t action) {
   Item& shown = queue.front();
   world.Note(Format("alert: %s for %s", ActionName(action), shown.object->path));
   if (shown.done) {
-    // It has been dealt with, so OK asks for nothing.
-    Press(window, IDOK);
-    EndRun();
+    ChooseDone();
     return;
   }
   int radio = 0;
@@ -329,6 +473,8 @@ void AlertOrders::Choose(uint32_t action) {
       box = AlertBox::Refused;
     }
   } else {
+    // The module lets go of the requests that were let go long ago.
+    for (Request& each : requests) each.removed |= !each.live && each.arrived && IsForgotten(each);
     Request& added = requests.emplace_back(Request{shown.object, action, shown.byPath});
     added.held = HasUnannouncedBefore(&added, false);
     request = std::prev(requests.end());
@@ -336,6 +482,26 @@ void AlertOrders::Choose(uint32_t action) {
     ticks = 0;
   }
   Press(window, IDOK);
+}
+
+// A done item's run tells what was done to it: in place of its choices, or in a box on OK. Which of
+// the two is the module's choice; OK and Close end it.
+void AlertOrders::ChooseDone() {
+  const bool told = Tells(window, "has been");
+  Press(window, IDOK);
+  HWND shown = nullptr;
+  const bool either = WaitUntil(
+      [&] { return !IsWindow(window) || (shown = BoxTelling("has been")) != nullptr; }, PatienceMs);
+  if (either && IsWindow(window)) {
+    box = AlertBox::Done;
+    return;
+  }
+  if (!told) {
+    throw Divergence{
+        Format("P5: the run of %s, which was dealt with, ends without saying what was done",
+               queue.front().object->path)};
+  }
+  EndRun();
 }
 
 void AlertOrders::Close() {
@@ -366,8 +532,13 @@ void AlertOrders::AnswerBox(bool yes) {
   Press(boxWindow, button);
   if (answered == AlertBox::Question && yes) {
     Leave();
+  } else if (answered == AlertBox::Question && timeOutUntold) {
+    // The time-out came under the question; keeping the wait shows it now.
+    timeOutUntold = false;
+    box = AlertBox::TimeOut;
   } else if (answered == AlertBox::Excluded || answered == AlertBox::Success ||
-             answered == AlertBox::Failure) {
+             answered == AlertBox::Failure || answered == AlertBox::Done ||
+             answered == AlertBox::Restart) {
     EndRun();
   }
 }
@@ -400,6 +571,8 @@ void AlertOrders::EndRun() {
   box = AlertBox::None;
   waitBox = false;
   ticks = 0;
+  restartAnswered = false;
+  timeOutUntold = false;
   if (window != nullptr && !WaitUntil([&] { return !IsWindow(window); }, PatienceMs)) {
     throw Divergence{"P3: the alert's run does not end"};
   }
@@ -417,22 +590,79 @@ void AlertOrders::Ticks(uint32_t count) {
       (*request)->dropped = std::exchange((*request)->held, false);
       state = State::TimedOut;
       waitBox = false;
-      if (box == AlertBox::None) box = AlertBox::TimeOut;
+      if (box == AlertBox::None) {
+        box = AlertBox::TimeOut;
+      } else {
+        timeOutUntold = true;
+      }
     } else if (!waitBox && ticks > kTicksWithoutWaitBox && box == AlertBox::None) {
       waitBox = true;
     }
   }
+  // The alert's seconds are the module's too.
+  moduleClock += count * kTickMs;
   DeliverTicks(window, static_cast<int>(count));
   world.Settle();
 }
 
-void AlertOrders::RestartLater() {
-  world.Note("restart prompt: later");
+void AlertOrders::AnswerRestart(bool now) {
+  world.Note(now ? "restart prompt: now" : "restart prompt: later");
   HWND prompt = WindowsWith(IDC_RESTART_LATER).front();
-  CheckRadioButton(prompt, IDC_RESTART_NOW, IDC_RESTART_LATER, IDC_RESTART_LATER);
+  const int radio = now ? IDC_RESTART_NOW : IDC_RESTART_LATER;
+  CheckRadioButton(prompt, IDC_RESTART_NOW, IDC_RESTART_LATER, radio);
   Press(prompt, IDOK);
   restartPrompt = false;
-  if (state == State::Restart) EndRun();
+  // The prompt closes the wait box; it comes back at the next tick.
+  waitBox = false;
+  if (state == State::Restart) {
+    // After Now the alert stays until it is closed.
+    if (!now) EndRun();
+  } else if (!queue.empty()) {
+    restartAnswered = true;
+  }
+}
+
+// The prompt is shown once an item action has gone out; before that nobody is asked.
+void AlertOrders::AskRestart() {
+  world.Note("service: asks for a restart");
+  restartPrompt = std::ranges::any_of(requests, &Request::arrived);
+  if (restartPrompt) waitBox = false;
+  if (!world.host.service.AskForRestart()) throw Divergence{"P3: the restart prompt is refused"};
+  world.Settle();
+}
+
+// An answer that needs a restart, once this run's prompt has been answered: the run ends as it
+// would have after the prompt, or its box says that the restart is to come. Either is the module's
+// choice; what matters is that nothing waits for a prompt that has come and gone.
+void AlertOrders::AwaitRestartOutcome() {
+  HWND shown = nullptr;
+  const bool either = WaitUntil(
+      [&] { return !IsWindow(window) || (shown = BoxTelling("Restart the computer")) != nullptr; },
+      PatienceMs);
+  if (!either) {
+    throw Divergence{Format("P3: the alert of %s waits for a restart prompt that has been answered",
+                            queue.front().object->path)};
+  }
+  if (IsWindow(window)) {
+    state = State::Answered;
+    box = AlertBox::Restart;
+    return;
+  }
+  EndRun();
+}
+
+// Task 0 is the real-time scanner's: its end and its counts answer no request of the alert.
+void AlertOrders::RealTimeNews(uint32_t what) {
+  constexpr std::array kWhat{"ends", "counts", "tells its status"};
+  world.Note(Format("real time: %s", kWhat.at(what)));
+  if (what == 0) {
+    Tell(Encode(ScanFinished{.task = kRealTimeTask, .options = kItemAction}));
+  } else {
+    Tell(Encode(Statistics{.id = what == 1 ? MSG_SCAN_PROGRESS_NOTICE : MSG_SCAN_STATUS,
+                           .task = kRealTimeTask,
+                           .scanned = 10,
+                           .infected = 1}));
+  }
 }
 
 void AlertOrders::Unload() {
@@ -481,9 +711,6 @@ void AlertOrders::FireDoubtTimer(uint32_t ms) {
       each.lost = true;
     }
   }
-  if (ms >= kMemoryMs) {
-    for (Request& each : requests) each.forgotten = true;
-  }
   // Just past the bound that the module names.
   moduleClock += ms + 1;
   SendMessageA(world.host.Sheet(), WM_TIMER, kSheetDoubtTimer, 0);
@@ -500,6 +727,12 @@ void AlertOrders::Status(Request& holder, uint32_t code) {
   }
   holder.answered = true;
   if (!live) return;
+  if (code == kCodeRestartNeeded && restartAnswered) {
+    queue.front().done = true;
+    waitBox = false;
+    AwaitRestartOutcome();
+    return;
+  }
   if (code == kCodeRestartNeeded) {
     // The service asks for the prompt, in place of the result.
     state = State::Restart;
@@ -513,15 +746,25 @@ void AlertOrders::Status(Request& holder, uint32_t code) {
   TakeAnswer(false);
 }
 
-void AlertOrders::Report(Request& holder, const Object& named, bool dealtWith) {
-  world.Note(Format("service: task %u: %s %s", holder.task, named.path,
-                    dealtWith ? "dealt with" : "unchanged"));
+void AlertOrders::Report(Request& holder, const Object& named, uint32_t value) {
+  const bool dealtWith = (value & 1) != 0;
+  const bool asItemResult = (value & 2) != 0;
+  world.Note(Format("service: task %u: %s %s%s", holder.task, named.path,
+                    dealtWith ? "dealt with" : "unchanged", asItemResult ? ", as its result" : ""));
   const bool live = request && &**request == &holder;
   const bool own = &named == holder.object;
-  TellUnder(holder, ReportOf(named, own ? holder.action : ACTION_DELETE, dealtWith, holder.task));
-  if (own) {
+  const std::optional<Named> how = own ? std::nullopt : NamedOf(holder, named);
+  // The requested object's answer under another name tells of the requested action.
+  const uint32_t action = own || how == Named::Unlisted ? holder.action : ACTION_DELETE;
+  TellUnder(holder, ReportOf(named, action, dealtWith, holder.task, asItemResult));
+  if (own || how == Named::Unlisted) {
     holder.answered = true;
+    holder.reported = true;
     if (live) TakeAnswer(dealtWith);
+  } else if (how == Named::News) {
+    // A task is the requested object's, or that of an earlier request that the same kind of
+    // announcement could have named; a report of a file that a left request names is news of it.
+    Detect(named, false, false);
   } else {
     const auto listed = std::find_if(queue.begin() + 1, queue.end(),
                                      [&](const Item& item) { return item.object == &named; });
@@ -530,6 +773,7 @@ void AlertOrders::Report(Request& holder, const Object& named, bool dealtWith) {
       Detect(named, dealtWith, false);
     } else {
       listed->done |= dealtWith;
+      holder.reported |= dealtWith;
     }
   }
 }
@@ -550,10 +794,14 @@ void AlertOrders::Activity(Request& holder) {
   if (request && &**request == &holder) ticks = std::min(ticks, kTicksAfterActivity);
 }
 
-void AlertOrders::End(Request& holder) {
-  world.Note(Format("service: task %u ends", holder.task));
+void AlertOrders::End(Request& holder, bool byStatus) {
+  world.Note(Format("service: task %u ends%s", holder.task, byStatus ? ", by its status" : ""));
   holder.ended = true;
-  TellUnder(holder, Encode(ScanFinished{.task = holder.task, .options = kItemAction}));
+  if (byStatus) {
+    TellUnder(holder, Encode(Statistics{.id = MSG_SCAN_STATUS, .task = holder.task}));
+  } else {
+    TellUnder(holder, Encode(ScanFinished{.task = holder.task, .options = kItemAction}));
+  }
   if (!request || &**request != &holder || holder.answered) return;
   // The time-out box says as much already.
   if (state == State::TimedOut && box == AlertBox::TimeOut) return;
@@ -563,6 +811,7 @@ void AlertOrders::End(Request& holder) {
 
 void AlertOrders::TakeAnswer(bool succeeded) {
   state = State::Answered;
+  timeOutUntold = false;
   queue.front().done = true;
   waitBox = false;
   box = succeeded ? AlertBox::Success : AlertBox::Failure;
@@ -631,6 +880,7 @@ void AlertOrders::ReadServiceLog() {
                         chosen->object->path);
     } else {
       chosen->arrived = true;
+      chosen->sentAt = moduleClock;
     }
   }
 }
@@ -692,13 +942,19 @@ CString AlertOrders::CompareBoxes() {
   const CString text = TextOf(GetDlgItem(boxWindow, IDC_MESSAGE_TEXT)).Replaced("\n", " ");
   const bool awaitsAnswer = box == AlertBox::Success || box == AlertBox::Failure;
   if (boxes.size() > 1) return Format("P2: two boxes show, one saying \"%s\"", text);
-  if (!IsAlertBoxText(box, chosen, text)) {
+  if (!IsAlertBox(box, chosen, boxWindow)) {
     if (awaitsAnswer && boxWindow == nullptr) {
       return Format("P2: the answer for %s does not reach it%s", subject,
                     waitShown ? ", and its wait box stays" : "");
     }
     if (text.Contains("did not finish in time")) {
       return Format("P4: the action of %s times out", subject);
+    }
+    if (boxWindow == nullptr) {
+      if (box == AlertBox::TimeOut) {
+        return Format("P4: the action of %s is called off, and no box says so", subject);
+      }
+      return Format("P3: the alert of %s shows no box", subject);
     }
     return Format("P2: the alert of %s shows \"%s\"", subject, text);
   }
