@@ -225,6 +225,35 @@ std::optional<AlertOrders::Position> AlertOrders::NextToAnnounce() const {
   return std::nullopt;
 }
 
+// A task announced later than its request's time, while the shown item's request, of the same
+// kind, waits for its own within its time: the module takes it for the latter, which is the way
+// that the documents name and the user can see. The model's service then announces the shown
+// item's own task never.
+std::optional<AlertOrders::Position> AlertOrders::LateToAnnounce() const {
+  if (!request || state != State::Waiting || box != AlertBox::None) return std::nullopt;
+  const Request& live = **request;
+  if (!live.arrived || live.held || live.task != 0 || IsLost(live)) return std::nullopt;
+  auto& all = const_cast<std::list<Request>&>(requests);
+  for (auto each = all.begin(); &*each != &live; ++each) {
+    if (each->arrived && each->task == 0 && !each->dropped && !each->removed &&
+        each->targetList == live.targetList && IsLost(*each)) {
+      return each;
+    }
+  }
+  return std::nullopt;
+}
+
+bool AlertOrders::HasMaybe(const Object& object) const {
+  return std::ranges::any_of(queue, [&](const Item& item) {
+    return item.maybe && (item.object == &object || IsSameSpyware(*item.object, object));
+  });
+}
+
+// The request whose item the module gives the news of the holder's task.
+AlertOrders::Request& AlertOrders::Receiver(Request& holder) const {
+  return holder.takenBy != nullptr ? *holder.takenBy : holder;
+}
+
 // Only a request of the same kind may have the task that the next announcement gives: an item's
 // request and a target list are announced by different messages.
 bool AlertOrders::HasUnannouncedBefore(const Request* later, bool evenLost) const {
@@ -259,16 +288,19 @@ bool AlertOrders::IsListed(const Object& object) const {
 }
 
 // What a report under the holder's task of another file is; nothing for the orders that the model
-// leaves alone. A file that a later run lists gets its answer. A file that a left request names,
-// or any file once a report has shown whose the task is, is news of that file. Else a file that
-// nobody has listed is the requested object's answer under another name (a short name, a renamed
-// file), which the model has only the shown item's request take, waiting and in no doubt.
+// leaves alone. A file that a later run lists gets its answer. Under the task of a request that
+// the alert has let go, another file's report shows nothing: a service reports other files under
+// task 0. Under the shown item's task, a file that a left request names is news of that file, and
+// so is any file once a report of the requested object has shown whose the task is. Else a file
+// that nobody has listed is the requested object's answer under another name (a short name, a
+// renamed file), which the model has the request take only while it waits and is in no doubt.
 std::optional<AlertOrders::Named> AlertOrders::NamedOf(const Request& holder,
                                                        const Object& named) const {
   if (&named == holder.object) return std::nullopt;
   const bool live = request && &**request == &holder;
   if (live && TimesListedLater(named) == 1) return Named::Listed;
   if (IsListed(named)) return std::nullopt;
+  if (!live) return Named::Ignored;
   if (IsNamedByOther(named, &holder) || holder.reported) return Named::News;
   if (live && state == State::Waiting && !holder.answered && box == AlertBox::None &&
       !HasUnannouncedBefore(&holder, true)) {
@@ -289,10 +321,13 @@ std::vector<WeighedEvent> AlertOrders::Possible() const {
   const Request* heldOfShown = request && (*request)->held ? &**request : nullptr;
 
   for (const Object& object : world.objects) {
-    if (IsExcluded(object)) continue;
+    if (IsExcluded(object) || HasMaybe(object)) continue;
     // Whether the action of a held request is out is the module's own affair: another file of
-    // its spyware is shown later, or taken as a repeat. So they are found only once it is out.
-    if (heldOfShown != nullptr && IsSameSpyware(object, *queue.front().object)) continue;
+    // its spyware is listed, or taken as a repeat (Detect).
+    if (heldOfShown != nullptr && IsSameSpyware(object, *queue.front().object)) {
+      rare({Kind::Detect, IndexOf(object)});
+      continue;
+    }
     const bool likely = &object == lastDetected || IsShown(object);
     add(likely ? 4 : 2, {Kind::Detect, IndexOf(object)});
     // What the scanner did by itself, to a file for which no request is open: else it may be
@@ -300,9 +335,14 @@ std::vector<WeighedEvent> AlertOrders::Possible() const {
     const bool open = std::ranges::any_of(requests, [&](const Request& each) {
       return each.object == &object && !each.answered && !each.ended && !each.removed;
     });
-    for (uint32_t result = AlertEvent::kUnchanged; !open && result <= AlertEvent::kHandled;
-         ++result) {
-      rare({Kind::Found, IndexOf(object), -1, result});
+    // Nor for the shown item's file once its request is out: the module takes a real-time report
+    // of it as its answer.
+    // That a file is unchanged answers no request, before its announcement or after.
+    const bool answers = open || (IsShown(object) && request.has_value());
+    for (uint32_t result = AlertEvent::kUnchanged; result <= AlertEvent::kHandled; ++result) {
+      if (!answers || result == AlertEvent::kUnchanged) {
+        rare({Kind::Found, IndexOf(object), -1, result});
+      }
     }
   }
 
@@ -341,6 +381,7 @@ std::vector<WeighedEvent> AlertOrders::Possible() const {
   }
 
   if (NextToAnnounce()) add(8, {Kind::Announce});
+  if (LateToAnnounce()) add(1, {Kind::AnnounceLate});
   const bool inDoubt = std::ranges::any_of(
       requests, [&](const Request& each) { return each.task == 0 && !IsLost(each); });
   add(inDoubt ? 3 : 1, {Kind::Silence, -1, -1, 3'000});
@@ -352,11 +393,25 @@ std::vector<WeighedEvent> AlertOrders::Possible() const {
   for (int object = 0; object < static_cast<int>(world.objects.size()); ++object) {
     if (const auto task = TaskOf(object)) {
       const Request& holder = **task;
-      const bool live = request == *task;
+      const bool late = holder.takenBy != nullptr;
+      const bool live = request && &**request == &Receiver(**task);
       const bool virus = !holder.object->sample.IsSpywareType();
-      if (holder.answered) {
+      if (late) {
+        // What the late task's own file is told is the service's guess at best; its activity,
+        // its failure and its end reach the shown item.
+        if (!holder.answered) {
+          add(2, {Kind::Status, object, -1, ERROR_ACCESS_DENIED});
+          add(2, {Kind::Status, object, -1, 0});
+          add(2, {Kind::Activity, object});
+        }
+        add(2, {Kind::End, object});
+      } else if (holder.answered) {
         add(8, {Kind::End, object});
         if (holder.targetList) add(4, {Kind::End, object, -1, 1});
+        // The same word again.
+        if (holder.ownReport >= 0) {
+          rare({Kind::Report, object, object, static_cast<uint32_t>(holder.ownReport)});
+        }
       } else {
         add(2, {Kind::Status, object, -1, 0});
         add(2, {Kind::Status, object, -1, ERROR_ACCESS_DENIED});
@@ -373,12 +428,14 @@ std::vector<WeighedEvent> AlertOrders::Possible() const {
         add(1, {Kind::End, object});
         if (holder.targetList) add(1, {Kind::End, object, -1, 1});
       }
-      for (int other = 0; other < static_cast<int>(world.objects.size()); ++other) {
+      for (int other = 0; !late && other < static_cast<int>(world.objects.size()); ++other) {
         const std::optional<Named> named = NamedOf(holder, ObjectAt(other));
         if (!named) continue;
         // A left request's file is reported as found, without a result.
         add(2, {Kind::Report, object, other, 0});
-        if (*named != Named::News) add(live ? 2 : 1, {Kind::Report, object, other, 1});
+        if (*named == Named::Listed || *named == Named::Unlisted) {
+          add(2, {Kind::Report, object, other, 1});
+        }
       }
     }
     if (const auto open = OpenRequestOf(object)) {
@@ -417,6 +474,7 @@ void AlertOrders::Apply(const AlertEvent& event) {
     case Kind::AskRestart: AskRestart(); break;
     case Kind::RestartNow: AnswerRestart(true); break;
     case Kind::RealTimeNews: RealTimeNews(event.value); break;
+    case Kind::AnnounceLate: AnnounceLate(**LateToAnnounce()); break;
   }
 }
 
@@ -430,6 +488,16 @@ void AlertOrders::Detect(const Object& object, bool dealtWith, bool tell) {
   }
   // Only spyware is done by what the scanner has done to it by itself.
   const bool done = dealtWith && object.sample.IsSpywareType();
+  if (!queue.empty() && request && (*request)->held && &object != queue.front().object &&
+      IsSameSpyware(object, *queue.front().object)) {
+    // The module's own choice: while the shown item's request is held, its action may count as
+    // out, which touches only its own file, or not, which makes this a repeat.
+    const bool later = std::any_of(queue.begin() + 1, queue.end(), [&](const Item& item) {
+      return item.object == &object || IsSameSpyware(*item.object, object);
+    });
+    if (!later) queue.push_back({&object, done, false, true});
+    return;
+  }
   if (IsRepeat(object, done)) return;
   // A virus that a report under an action's task has filed goes by path.
   queue.push_back({&object, done, !tell && !object.sample.IsSpywareType()});
@@ -578,6 +646,22 @@ void AlertOrders::EndRun() {
   }
   // The next run has shown its window by then, or the alert has ended.
   world.Settle();
+  SettleMaybes();
+}
+
+// An item that the module may or may not have listed is shown now, or was not listed.
+void AlertOrders::SettleMaybes() {
+  while (!queue.empty() && queue.front().maybe) {
+    const std::vector<HWND> alerts = WindowsWith(IDC_ALERT_DETAILS);
+    const Object& object = *queue.front().object;
+    if (!alerts.empty() &&
+        TextOf(GetDlgItem(alerts.front(), IDC_ALERT_TYPE)) == FileNameOf(object.path)) {
+      queue.front().maybe = false;
+      return;
+    }
+    world.Note(Format("  %s was taken as a repeat", object.path));
+    queue.pop_front();
+  }
 }
 
 void AlertOrders::Ticks(uint32_t count) {
@@ -685,6 +769,19 @@ void AlertOrders::Announce(Request& announced) {
   for (Request& each : requests) {
     if (each.held) each.held = HasUnannouncedBefore(&each, false);
   }
+  TellAnnouncement(announced);
+}
+
+void AlertOrders::AnnounceLate(Request& late) {
+  Request& taker = **request;
+  late.task = ++lastTask;
+  late.takenBy = &taker;
+  taker.lost = true;
+  world.Note(Format("service: task %u is for %s, late", late.task, late.object->path));
+  TellAnnouncement(late);
+}
+
+void AlertOrders::TellAnnouncement(const Request& announced) {
   if (announced.targetList) {
     Tell(Encode(TaskInfo{.task = announced.task,
                          .actsFor = kRealTimeTask,
@@ -719,13 +816,15 @@ void AlertOrders::FireDoubtTimer(uint32_t ms) {
 
 void AlertOrders::Status(Request& holder, uint32_t code) {
   world.Note(Format("service: task %u: status %u", holder.task, code));
-  const bool live = request && &**request == &holder;
+  Request& target = Receiver(holder);
+  const bool live = request && &**request == &target;
   TellUnder(holder, Encode(ActionStatus{holder.task, code}));
   if (code == 0) {
     if (live) ticks = std::min(ticks, kTicksAfterActivity);
     return;
   }
   holder.answered = true;
+  target.answered = true;
   if (!live) return;
   if (code == kCodeRestartNeeded && restartAnswered) {
     queue.front().done = true;
@@ -760,12 +859,13 @@ void AlertOrders::Report(Request& holder, const Object& named, uint32_t value) {
   if (own || how == Named::Unlisted) {
     holder.answered = true;
     holder.reported = true;
+    if (own) holder.ownReport = static_cast<int>(value);
     if (live) TakeAnswer(dealtWith);
   } else if (how == Named::News) {
     // A task is the requested object's, or that of an earlier request that the same kind of
     // announcement could have named; a report of a file that a left request names is news of it.
     Detect(named, false, false);
-  } else {
+  } else if (how == Named::Listed) {
     const auto listed = std::find_if(queue.begin() + 1, queue.end(),
                                      [&](const Item& item) { return item.object == &named; });
     if (listed->done) {
@@ -773,7 +873,6 @@ void AlertOrders::Report(Request& holder, const Object& named, uint32_t value) {
       Detect(named, dealtWith, false);
     } else {
       listed->done |= dealtWith;
-      holder.reported |= dealtWith;
     }
   }
 }
@@ -791,7 +890,7 @@ void AlertOrders::LateAnswer(Request& holder) {
 void AlertOrders::Activity(Request& holder) {
   world.Note(Format("service: task %u scans an object", holder.task));
   TellUnder(holder, Encode(ScanObject{.task = holder.task}));
-  if (request && &**request == &holder) ticks = std::min(ticks, kTicksAfterActivity);
+  if (request && &**request == &Receiver(holder)) ticks = std::min(ticks, kTicksAfterActivity);
 }
 
 void AlertOrders::End(Request& holder, bool byStatus) {
@@ -802,10 +901,11 @@ void AlertOrders::End(Request& holder, bool byStatus) {
   } else {
     TellUnder(holder, Encode(ScanFinished{.task = holder.task, .options = kItemAction}));
   }
-  if (!request || &**request != &holder || holder.answered) return;
+  Request& target = Receiver(holder);
+  if (!request || &**request != &target || target.answered) return;
   // The time-out box says as much already.
   if (state == State::TimedOut && box == AlertBox::TimeOut) return;
-  holder.answered = true;
+  target.answered = true;
   TakeAnswer(false);
 }
 
@@ -826,7 +926,8 @@ void AlertOrders::Tell(const Message& message) {
 // doubt timer fires, as it then does.
 void AlertOrders::TellUnder(const Request& holder, const Message& message) {
   Tell(message);
-  if (!HasUnannouncedBefore(&holder, true)) return;
+  // A task announced late is in doubt until the timer has fired.
+  if (holder.takenBy == nullptr && !HasUnannouncedBefore(&holder, true)) return;
   world.Note("  the doubt timer fires");
   FireDoubtTimer(3'000);
 }

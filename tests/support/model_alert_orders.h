@@ -44,6 +44,7 @@ struct AlertEvent {
     AskRestart,    // The service asks for the restart prompt by itself.
     RestartNow,    // The other answer to the restart prompt.
     RealTimeNews,  // Under task 0: its end (`value` 0), or its statistics (1, 2: as its status).
+    AnnounceLate,  // The task of a request that has lost its claim, while the shown item waits.
   };
 
   // What a real-time report says was done to its file.
@@ -110,6 +111,9 @@ class AlertOrders {
     uint32_t task = 0;        // Once announced.
     bool answered = false;    // Its item has had its answer.
     bool reported = false;    // A report under its task has named its file.
+    int ownReport = -1;       // The `value` of that report.
+    // Announced late: the module has given its task to this request, the shown item's.
+    Request* takenBy = nullptr;
     bool ended = false;
     bool cancelled = false;
     bool dropped = false;  // Held when its item was let go.
@@ -120,12 +124,13 @@ class AlertOrders {
 
   enum class State { Choosing, Waiting, TimedOut, Answered, Restart };
   // What the model takes as a request's answer when a report names another file.
-  enum class Named { Listed, Unlisted, News };
+  enum class Named { Listed, Unlisted, News, Ignored };
 
   struct Item {
     const Object* object;
     bool done = false;    // A report has said that its file was dealt with.
     bool byPath = false;  // A virus filed from a report under an action's task.
+    bool maybe = false;   // Listed, or taken as a repeat: the module's choice.
   };
 
   [[nodiscard]] const Object& ObjectAt(int index) const { return world.objects[index]; }
@@ -138,6 +143,8 @@ class AlertOrders {
   [[nodiscard]] std::optional<Position> TaskOf(int object) const;
   [[nodiscard]] std::optional<Position> OpenRequestOf(int object) const;
   [[nodiscard]] std::optional<Position> NextToAnnounce() const;
+  [[nodiscard]] std::optional<Position> LateToAnnounce() const;
+  [[nodiscard]] bool HasMaybe(const Object& object) const;
   [[nodiscard]] bool HasUnannouncedBefore(const Request* later, bool evenLost) const;
   [[nodiscard]] bool IsLost(const Request& request) const;
   [[nodiscard]] bool IsForgotten(const Request& request) const;
@@ -154,6 +161,10 @@ class AlertOrders {
   void Leave();
   void EndRun();
   void Announce(Request& request);
+  void AnnounceLate(Request& late);
+  void TellAnnouncement(const Request& announced);
+  [[nodiscard]] Request& Receiver(Request& holder) const;
+  void SettleMaybes();
   void Silence(uint32_t ms);
   void FireDoubtTimer(uint32_t ms);
   void Status(Request& request, uint32_t code);
