@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <optional>
+#include <regex>
 #include <string>
 #include <vector>
 
@@ -57,8 +58,12 @@ std::vector<AlertEvent> ParseEvents(const char* text) {
   return events;
 }
 
-// The promise that a failure breaks.
-CString PromiseOf(const CString& failure) { return failure.Left(2); }
+// How a failure breaks its promise, whichever files and texts it names: a shorter story must fail
+// the same way, not only the same promise, so that it is still the same fault.
+CString WayOf(const CString& failure) {
+  static const std::regex kNamed(R"((C:\\[^ ,"]*)|("[^"]*"))");
+  return std::regex_replace(std::string(failure.GetString()), kNamed, "_").c_str();
+}
 
 // The events of the seed, or else those of the script that still apply.
 Outcome Play(uint32_t seed, size_t steps, const std::vector<AlertEvent>* script) {
@@ -114,8 +119,7 @@ Outcome Play(uint32_t seed, size_t steps, const std::vector<AlertEvent>* script)
 }
 
 // Delta debugging: leaves out ever smaller parts of the story, while it still fails the same way.
-std::vector<AlertEvent> Shrink(std::vector<AlertEvent> events, const CString& promise,
-                               double seconds) {
+std::vector<AlertEvent> Shrink(std::vector<AlertEvent> events, const CString& way, double seconds) {
   const Stopwatch watch;
   size_t parts = 2;
   while (events.size() > 1 && watch.Seconds() < seconds) {
@@ -126,7 +130,7 @@ std::vector<AlertEvent> Shrink(std::vector<AlertEvent> events, const CString& pr
       std::vector<AlertEvent> rest(events.begin(), events.begin() + begin);
       rest.insert(rest.end(), events.begin() + end, events.end());
       const Outcome outcome = Play(0, 0, &rest);
-      if (PromiseOf(outcome.failure) == promise) {
+      if (WayOf(outcome.failure) == way) {
         events = outcome.played;
         parts = std::max<size_t>(parts - 1, 2);
         shortened = true;
@@ -152,13 +156,13 @@ bool PlayAlertOrders(uint32_t seed, size_t steps, AlertOrderCounts& counts, doub
   if (outcome.failure.IsEmpty()) return true;
   ++counts.failed;
 
-  const CString promise = PromiseOf(outcome.failure);
+  const CString way = WayOf(outcome.failure);
   model::PatienceMs = kShrinkPatienceMs;
-  std::vector<AlertEvent> shortest = Shrink(outcome.played, promise, shrinkSeconds);
+  std::vector<AlertEvent> shortest = Shrink(outcome.played, way, shrinkSeconds);
   model::PatienceMs = kPlayPatienceMs;
   Outcome told = Play(0, 0, &shortest);
-  if (PromiseOf(told.failure) != promise) told = outcome;
-  // A shorter story may break the same promise another way; the first way is kept too.
+  if (WayOf(told.failure) != way) told = outcome;
+  // The shorter story may name other files; the first story's events are kept too.
   const CString first = told.failure == outcome.failure
                             ? CString()
                             : Format("first events: %s\n", EventsText(outcome.played));

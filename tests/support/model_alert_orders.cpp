@@ -545,6 +545,7 @@ void AlertOrders::Choose(uint32_t action) {
     for (Request& each : requests) each.removed |= !each.live && each.arrived && IsForgotten(each);
     Request& added = requests.emplace_back(Request{shown.object, action, shown.byPath});
     added.held = HasUnannouncedBefore(&added, false);
+    added.sentAt = moduleClock;
     request = std::prev(requests.end());
     state = State::Waiting;
     ticks = 0;
@@ -976,10 +977,12 @@ void AlertOrders::ReadServiceLog() {
     } else if (chosen->dropped) {
       surprise =
           Format("P5: the request for %s goes out after its item was let go", chosen->object->path);
-    } else if (chosen->held) {
+    } else if (chosen->held && moduleClock - chosen->sentAt <= kTurnMs) {
       surprise = Format("P3: the request for %s goes out while an earlier one may have its task",
                         chosen->object->path);
     } else {
+      // A hold is bounded from its own start; when it goes out then is the module's choice.
+      chosen->held = false;
       chosen->arrived = true;
       chosen->sentAt = moduleClock;
     }
