@@ -302,7 +302,9 @@ std::optional<AlertOrders::Named> AlertOrders::NamedOf(const Request& holder,
   if (IsListed(named)) return std::nullopt;
   if (!live) return Named::Ignored;
   if (IsNamedByOther(named, &holder) || holder.reported) return Named::News;
-  if (live && state == State::Waiting && !holder.answered && box == AlertBox::None &&
+  // A renamed copy of the requested object is of its kind.
+  const bool sameKind = named.sample.IsSpywareType() == holder.object->sample.IsSpywareType();
+  if (live && sameKind && state == State::Waiting && !holder.answered && box == AlertBox::None &&
       !HasUnannouncedBefore(&holder, true)) {
     return Named::Unlisted;
   }
