@@ -206,7 +206,9 @@ std::optional<AlertOrders::Position> AlertOrders::OpenRequestOf(int object) cons
     if (each->object != &ObjectAt(object)) continue;
     // After long silence the next request lets go of one that nobody waits for.
     const bool out = each->live || !IsForgotten(*each);
-    if (each->arrived && !each->held && !each->answered && !each->ended && out) return each;
+    if (each->arrived && !each->held && !each->answered && !each->ended && !each->unsure && out) {
+      return each;
+    }
     return std::nullopt;
   }
   return std::nullopt;
@@ -332,15 +334,15 @@ std::vector<WeighedEvent> AlertOrders::Possible() const {
     }
     const bool likely = &object == lastDetected || IsShown(object);
     add(likely ? 4 : 2, {Kind::Detect, IndexOf(object)});
-    // What the scanner did by itself, to a file for which no request is open: else it may be
-    // that request's late answer.
-    const bool open = std::ranges::any_of(requests, [&](const Request& each) {
-      return each.object == &object && !each.answered && !each.ended && !each.removed;
+    // What the scanner did by itself. The module takes a real-time report of the shown item's
+    // file, once its request is out, as its answer; that the file is unchanged answers nothing,
+    // before the announcement or after.
+    const bool answers = IsShown(object) && request.has_value();
+    // Nor while it is unsure whether a left request has had its report.
+    const bool unsure = std::ranges::any_of(requests, [&](const Request& each) {
+      return each.object == &object && each.unsure && !each.ended && !each.removed;
     });
-    // Nor for the shown item's file once its request is out: the module takes a real-time report
-    // of it as its answer.
-    // That a file is unchanged answers no request, before its announcement or after.
-    const bool answers = open || (IsShown(object) && request.has_value());
+    if (unsure) continue;
     for (uint32_t result = AlertEvent::kUnchanged; result <= AlertEvent::kHandled; ++result) {
       if (!answers || result == AlertEvent::kUnchanged) {
         rare({Kind::Found, IndexOf(object), -1, result});
@@ -510,6 +512,20 @@ void AlertOrders::Found(const Object& object, uint32_t result) {
   Tell(FoundReport(object, result));
   const bool dealtWith = result == AlertEvent::kQuarantined || result == AlertEvent::kHandled;
   lastDetected = &object;
+  // The module's own choice: the first real-time report that tells what was done to a file whose
+  // item it has let go, within 10 minutes of a request that has had no report (a status is none),
+  // is that request's late answer, and shows nothing.
+  if (result != AlertEvent::kUnchanged) {
+    const auto late = std::ranges::find_if(requests, [&](const Request& each) {
+      return each.object == &object && !each.live && each.arrived && !each.reported &&
+             !each.ended && !each.removed && !IsForgotten(each);
+    });
+    if (late != requests.end()) {
+      late->answered = true;
+      late->reported = true;
+      return;
+    }
+  }
   const bool done = dealtWith && object.sample.IsSpywareType();
   if (!IsRepeat(object, done)) queue.push_back({&object, done, false});
 }
@@ -546,6 +562,8 @@ void AlertOrders::Choose(uint32_t action) {
     // The module lets go of the requests that were let go long ago.
     for (Request& each : requests) each.removed |= !each.live && each.arrived && IsForgotten(each);
     Request& added = requests.emplace_back(Request{shown.object, action, shown.byPath});
+    // The module's own choice: the request is held while a left one of the same kind may still
+    // have its task announced.
     added.held = HasUnannouncedBefore(&added, false);
     added.sentAt = moduleClock;
     request = std::prev(requests.end());
@@ -715,6 +733,11 @@ void AlertOrders::AskRestart() {
   restartPrompt = std::ranges::any_of(requests, &Request::arrived);
   if (restartPrompt) waitBox = false;
   if (!world.host.service.AskForRestart()) throw Divergence{"P3: the restart prompt is refused"};
+  // Once it shows it has closed the wait box, which the next tick brings back.
+  if (restartPrompt &&
+      !WaitUntil([] { return !WindowsWith(IDC_RESTART_LATER).empty(); }, PatienceMs)) {
+    throw Divergence{"P2: the restart prompt does not show"};
+  }
   world.Settle();
 }
 
@@ -864,6 +887,10 @@ void AlertOrders::Report(Request& holder, const Object& named, uint32_t value) {
     holder.reported = true;
     if (own) holder.ownReport = static_cast<int>(value);
     if (live) TakeAnswer(dealtWith);
+  } else if (how == Named::Ignored) {
+    // It shows nothing; whether the module takes it as the left request's answer under another
+    // name is its own choice.
+    holder.unsure |= !holder.reported;
   } else if (how == Named::News) {
     // A task is the requested object's, or that of an earlier request that the same kind of
     // announcement could have named; a report of a file that a left request names is news of it.
@@ -885,8 +912,9 @@ void AlertOrders::LateAnswer(Request& holder) {
   const bool live = request && &**request == &holder;
   Tell(ReportOf(*holder.object, holder.action, true, kRealTimeTask));
   holder.answered = true;
-  // The first report of what was done to a file that the alert has let go is its late answer,
-  // which shows nothing.
+  holder.reported = true;
+  // The module's own choice: the first report of what was done to a file that the alert has let
+  // go is its late answer, within the 10 minutes, and shows nothing.
   if (live) TakeAnswer(true);
 }
 
@@ -905,6 +933,8 @@ void AlertOrders::End(Request& holder, bool byStatus) {
     TellUnder(holder, Encode(ScanFinished{.task = holder.task, .options = kItemAction}));
   }
   Request& target = Receiver(holder);
+  // The module lets go of the request that it gave the task to.
+  target.ended = true;
   if (!request || &**request != &target || target.answered) return;
   // The time-out box says as much already.
   if (state == State::TimedOut && box == AlertBox::TimeOut) return;

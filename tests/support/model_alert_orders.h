@@ -112,6 +112,7 @@ class AlertOrders {
     bool answered = false;    // Its item has had its answer.
     bool reported = false;    // A report under its task has named its file.
     int ownReport = -1;       // The `value` of that report.
+    bool unsure = false;      // Another file's report may have been taken for that.
     // Announced late: the module has given its task to this request, the shown item's.
     Request* takenBy = nullptr;
     bool ended = false;
