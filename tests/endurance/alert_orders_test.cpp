@@ -2,6 +2,7 @@
 
 #include <doctest/doctest.h>
 
+#include <cstdio>
 #include <string>
 
 // Each case stays well within the time that a case may take, shortening included.
@@ -12,6 +13,8 @@ void PlaySeeds(uint32_t first, uint32_t count) {
   for (uint32_t seed = first; seed < first + count; ++seed) {
     if (!test::PlayAlertOrders(seed, 60, counts, 45)) return;
   }
+  std::printf("alert orders from seed %u: %zu runs, %zu events, %zu alerts, %zu requests\n", first,
+              counts.runs, counts.steps, counts.alerts, counts.requests);
   CHECK(counts.alerts > 0);
   CHECK(counts.requests > 0);
 }

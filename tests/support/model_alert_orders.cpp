@@ -280,9 +280,14 @@ bool AlertOrders::IsForgotten(const Request& each) const {
 // A request other than `holder` that the module still keeps names the file.
 bool AlertOrders::IsNamedByOther(const Object& object, const Request* holder) const {
   return std::ranges::any_of(requests, [&](const Request& each) {
-    return &each != holder && each.object == &object && each.arrived && !each.ended &&
-           !each.removed;
+    return &each != holder && each.object == &object && IsKept(each);
   });
+}
+
+// The module still has the request: it lets go of it at its task's end, but the end of a task
+// that it gave to another request does not end this one.
+bool AlertOrders::IsKept(const Request& each) const {
+  return each.arrived && !each.removed && (!each.ended || each.takenBy != nullptr);
 }
 
 bool AlertOrders::IsListed(const Object& object) const {
@@ -517,8 +522,8 @@ void AlertOrders::Found(const Object& object, uint32_t result) {
   // is that request's late answer, and shows nothing.
   if (result != AlertEvent::kUnchanged) {
     const auto late = std::ranges::find_if(requests, [&](const Request& each) {
-      return each.object == &object && !each.live && each.arrived && !each.reported &&
-             !each.ended && !each.removed && !IsForgotten(each);
+      return each.object == &object && !each.live && !each.reported && IsKept(each) &&
+             !IsForgotten(each);
     });
     if (late != requests.end()) {
       late->answered = true;

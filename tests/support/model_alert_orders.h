@@ -151,6 +151,7 @@ class AlertOrders {
   [[nodiscard]] bool IsForgotten(const Request& request) const;
   [[nodiscard]] bool IsNamedByOther(const Object& object, const Request* holder) const;
   [[nodiscard]] bool IsListed(const Object& object) const;
+  [[nodiscard]] bool IsKept(const Request& request) const;
   [[nodiscard]] std::optional<Named> NamedOf(const Request& holder, const Object& named) const;
 
   void Detect(const Object& object, bool dealtWith, bool tell);
