@@ -2,6 +2,7 @@
 
 #include <doctest/doctest.h>
 
+#include <cstdio>
 #include <string>
 
 // Each case stays well within the time that a case may take, shortening included.
@@ -12,6 +13,8 @@ void PlaySeeds(uint32_t first, uint32_t count) {
   for (uint32_t seed = first; seed < first + count; ++seed) {
     if (!test::PlayAlertOrders(seed, 60, counts, 45)) return;
   }
+  std::printf("alert orders from seed %u: %zu runs, %zu events, %zu alerts, %zu requests\n", first,
+              counts.runs, counts.steps, counts.alerts, counts.requests);
   CHECK(counts.alerts > 0);
   CHECK(counts.requests > 0);
 }
@@ -68,6 +71,21 @@ TEST_CASE("the alert keeps its promises in the stories around its actions that h
        "13.-1.-1.12 7.-1.-1.660000 4.-1.-1.0 2.-1.-1.0 0.3.-1.0 3.-1.-1.0 1.-1.-1.4 6.-1.-1.0 "
        "0.0.-1.0 13.-1.-1.30 13.-1.-1.30 9.3.3.0 12.3.-1.0 0.1.-1.0 7.-1.-1.3000 4.-1.-1.0 "
        "0.3.-1.0 1.-1.-1.4"},
+      {"a report under an item request's task of a file that a left target list names is news",
+       "0.0.-1.0 1.-1.-1.4 6.-1.-1.0 9.0.0.1 9.0.1.0 4.-1.-1.0 1.-1.-1.4 2.-1.-1.0 3.-1.-1.0 "
+       "7.-1.-1.3000 0.0.-1.0 1.-1.-1.4 6.-1.-1.0 9.0.1.0 9.0.0.1"},
+      {"a restart that an answer needs, asked and answered later before the answer, ends the wait",
+       "0.2.-1.0 1.-1.-1.4 6.-1.-1.0 17.-1.-1.0 14.-1.-1.0 8.2.-1.60002"},
+      {"a restart that an answer needs, asked and answered now before the answer, ends the wait",
+       "0.0.-1.0 1.-1.-1.4 6.-1.-1.0 17.-1.-1.0 18.-1.-1.0 8.0.-1.60002 0.1.-1.0"},
+      {"a listed file that an action's task reports deleted says so in its run",
+       "0.1.-1.0 1.-1.-1.4 0.3.-1.0 6.-1.-1.0 9.1.3.1 9.1.1.1 4.-1.-1.0 1.-1.-1.4"},
+      {"spyware that real-time scanning has quarantined says so in its run", "16.2.-1.2 1.-1.-1.4"},
+      {"spyware that real-time scanning has handled says so in its run", "16.4.-1.3 1.-1.-1.4"},
+      {"a time-out under the question whether to leave shows once the user keeps waiting",
+       "0.1.-1.0 1.-1.-1.4 2.-1.-1.0 13.-1.-1.30 13.-1.-1.30 4.-1.-1.0"},
+      {"the end of task 0 is no answer to the alert's action", "0.1.-1.0 1.-1.-1.4 19.-1.-1.0"},
+      {"the status of task 0 is no answer to the alert's action", "0.3.-1.0 1.-1.-1.4 19.-1.-1.2"},
   };
   for (const auto& story : stories) {
     CAPTURE(story.name);

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <optional>
+#include <regex>
 #include <string>
 #include <vector>
 
@@ -23,6 +24,8 @@ using model::Divergence;
 // story is shortened with less, and the shortest is played once more with the full time.
 constexpr DWORD kPlayPatienceMs = 5'000;
 constexpr DWORD kShrinkPatienceMs = 1'000;
+// The console may shut the module down at any step, about once in so many.
+constexpr size_t kStepsPerUnload = 400;
 
 struct Outcome {
   std::vector<AlertEvent> played;  // Up to the one after which it failed.
@@ -55,8 +58,12 @@ std::vector<AlertEvent> ParseEvents(const char* text) {
   return events;
 }
 
-// The promise that a failure breaks.
-CString PromiseOf(const CString& failure) { return failure.Left(2); }
+// How a failure breaks its promise, whichever files and texts it names: a shorter story must fail
+// the same way, not only the same promise, so that it is still the same fault.
+CString WayOf(const CString& failure) {
+  static const std::regex kNamed(R"((C:\\[^ ,"]*)|("[^"]*"))");
+  return std::regex_replace(std::string(failure.GetString()), kNamed, "_").c_str();
+}
 
 // The events of the seed, or else those of the script that still apply.
 Outcome Play(uint32_t seed, size_t steps, const std::vector<AlertEvent>* script) {
@@ -85,7 +92,11 @@ Outcome Play(uint32_t seed, size_t steps, const std::vector<AlertEvent>* script)
       if (orders.Applies(event) && !(going = step(event))) break;
     }
   } else {
-    for (size_t n = 0; n < steps && going; ++n) {
+    for (size_t n = 0; n < steps && going && !orders.Unloaded(); ++n) {
+      if (world.Roll(kStepsPerUnload) == 0) {
+        going = step({AlertEvent::Kind::Unload});
+        break;
+      }
       const std::vector<model::WeighedEvent> events = orders.Possible();
       size_t total = 0;
       for (const auto& each : events) total += each.weight;
@@ -98,8 +109,8 @@ Outcome Play(uint32_t seed, size_t steps, const std::vector<AlertEvent>* script)
       going = step(picked->event);
     }
     // The service falls silent, and the console shuts the module down.
-    if (going) going = step({AlertEvent::Kind::Silence, -1, -1, 3'000});
-    if (going) step({AlertEvent::Kind::Unload});
+    if (going && !orders.Unloaded()) going = step({AlertEvent::Kind::Silence, -1, -1, 3'000});
+    if (going && !orders.Unloaded()) step({AlertEvent::Kind::Unload});
   }
   outcome.story = world.Story();
   outcome.alerts = orders.AlertsShown();
@@ -108,8 +119,7 @@ Outcome Play(uint32_t seed, size_t steps, const std::vector<AlertEvent>* script)
 }
 
 // Delta debugging: leaves out ever smaller parts of the story, while it still fails the same way.
-std::vector<AlertEvent> Shrink(std::vector<AlertEvent> events, const CString& promise,
-                               double seconds) {
+std::vector<AlertEvent> Shrink(std::vector<AlertEvent> events, const CString& way, double seconds) {
   const Stopwatch watch;
   size_t parts = 2;
   while (events.size() > 1 && watch.Seconds() < seconds) {
@@ -120,7 +130,7 @@ std::vector<AlertEvent> Shrink(std::vector<AlertEvent> events, const CString& pr
       std::vector<AlertEvent> rest(events.begin(), events.begin() + begin);
       rest.insert(rest.end(), events.begin() + end, events.end());
       const Outcome outcome = Play(0, 0, &rest);
-      if (PromiseOf(outcome.failure) == promise) {
+      if (WayOf(outcome.failure) == way) {
         events = outcome.played;
         parts = std::max<size_t>(parts - 1, 2);
         shortened = true;
@@ -146,16 +156,20 @@ bool PlayAlertOrders(uint32_t seed, size_t steps, AlertOrderCounts& counts, doub
   if (outcome.failure.IsEmpty()) return true;
   ++counts.failed;
 
-  const CString promise = PromiseOf(outcome.failure);
+  const CString way = WayOf(outcome.failure);
   model::PatienceMs = kShrinkPatienceMs;
-  std::vector<AlertEvent> shortest = Shrink(outcome.played, promise, shrinkSeconds);
+  std::vector<AlertEvent> shortest = Shrink(outcome.played, way, shrinkSeconds);
   model::PatienceMs = kPlayPatienceMs;
   Outcome told = Play(0, 0, &shortest);
-  if (PromiseOf(told.failure) != promise) told = outcome;
+  if (WayOf(told.failure) != way) told = outcome;
+  // The shorter story may name other files; the first story's events are kept too.
+  const CString first = told.failure == outcome.failure
+                            ? CString()
+                            : Format("first events: %s\n", EventsText(outcome.played));
   const CString report = Format(
-      "seed %u fails after %u events: %s\nshortest story, %u events, fails: %s\n%sevents: %s", seed,
-      outcome.played.size(), outcome.failure, told.played.size(), told.failure, told.story,
-      EventsText(told.played));
+      "seed %u fails after %u events: %s\n%sshortest story, %u events, fails: %s\n%sevents: %s",
+      seed, outcome.played.size(), outcome.failure, first, told.played.size(), told.failure,
+      told.story, EventsText(told.played));
   std::printf("alert orders: %s\n", report.GetString());
   FAIL_CHECK(std::string(report));
   return false;

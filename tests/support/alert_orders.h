@@ -2,8 +2,8 @@
 // around the alert's actions against the real module, and checks after each event that the windows
 // and requests are those of a model (model_alert_orders.h). The same seed plays the same events.
 // A run that fails is played again in fresh modules, with fewer and fewer of its events, until no
-// event can go and it still fails the same promise; the test then fails with the seed and that
-// shortest story. For the test's own thread.
+// event can go and it still breaks the same promise in the same way; the test then fails with the
+// seed and that shortest story. For the test's own thread.
 #pragma once
 
 #include <cstddef>

@@ -110,7 +110,7 @@ CString Alert::Compare() {
   window = alerts.empty() ? nullptr : alerts.front();
   boxWindow = boxes.empty() ? nullptr : boxes.front();
   const CString text = TextOf(GetDlgItem(boxWindow, IDC_MESSAGE_TEXT));
-  if (boxes.size() > 1 || !IsAlertBoxText(box, chosen, text))
+  if (boxes.size() > 1 || !IsAlertBox(box, chosen, boxWindow))
     return Format("the alert's box says \"%s\"", text);
   if (alerts.size() != std::min<size_t>(queue.size(), 1)) {
     return Format("%u alerts for %u detections", alerts.size(), queue.size());

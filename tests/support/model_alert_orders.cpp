@@ -21,6 +21,10 @@ constexpr uint32_t kTicksAfterActivity = 4;
 constexpr UINT_PTR kSheetDoubtTimer = 1;
 constexpr UINT_PTR kAlertWaitTimer = 1;
 constexpr uint32_t kMemoryMs = 600'000;
+// A service announces the task of a request within so long of it, or never.
+constexpr DWORD kTurnMs = 3'000;
+constexpr DWORD kTickMs = 1'000;
+constexpr size_t kCommon = 4;
 
 // The module's clock stands still but for the silences that the model lets pass, so that how long
 // the test takes changes nothing.
@@ -71,10 +75,64 @@ CString ActionName(uint32_t action) {
 }
 
 // A report of a file under `task`, after an attempt of `action` on it.
-Message ReportOf(const Object& object, uint32_t action, bool dealtWith, uint32_t task) {
+Message ReportOf(const Object& object, uint32_t action, bool dealtWith, uint32_t task,
+                 bool asItemResult = false) {
   const Finding finding{object.path, object.sample, action, dealtWith ? 0U : ERROR_ACCESS_DENIED};
+  if (asItemResult) return EncodeFinding(finding, task, MSG_ITEM_ACTION_RESULT);
   return EncodeFinding(finding, task,
                        task == kRealTimeTask ? MSG_INFECTION_FOUND : MSG_SCAN_INFECTION);
+}
+
+// A real-time report of what the scanner has done to a file by itself.
+Message FoundReport(const Object& object, uint32_t result) {
+  using Result = AlertEvent::FoundResult;
+  if (result == Result::kHandled && object.sample.IsSpywareType()) {
+    return Encode(Spyware{.task = kRealTimeTask,
+                          .path = object.path,
+                          .category = object.sample.name,
+                          .handled = true,
+                          .exclusionKey = object.sample.name});
+  }
+  const uint32_t action = result == Result::kUnchanged     ? ACTION_NONE
+                          : result == Result::kQuarantined ? ACTION_QUARANTINE
+                                                           : ACTION_DELETE;
+  const Finding finding{object.path, object.sample, action,
+                        result == Result::kFailed ? ERROR_ACCESS_DENIED : 0U};
+  return EncodeFinding(finding, kRealTimeTask, MSG_INFECTION_FOUND);
+}
+
+const char* FoundName(uint32_t result) {
+  constexpr std::array kNames{"unchanged", "failed", "quarantined", "handled"};
+  return kNames.at(result);
+}
+
+struct TextSearch {
+  const char* words;
+  bool found = false;
+};
+
+BOOL CALLBACK SearchChild(HWND child, LPARAM search) {
+  auto& each = *reinterpret_cast<TextSearch*>(search);
+  each.found |= IsWindowVisible(child) != FALSE && TextOf(child).Contains(each.words);
+  return TRUE;
+}
+
+// Whether a visible control of the window says so.
+bool Tells(HWND window, const char* words) {
+  TextSearch search{words};
+  EnumChildWindows(window, SearchChild, reinterpret_cast<LPARAM>(&search));
+  return search.found;
+}
+
+// The box of the alert's, not its wait box, whose text says so.
+HWND BoxTelling(const char* words) {
+  for (HWND box : WindowsWith(IDC_MESSAGE_SECOND_BUTTON)) {
+    if (GetDlgItem(box, IDC_MESSAGE_PROGRESS) == nullptr &&
+        TextOf(GetDlgItem(box, IDC_MESSAGE_TEXT)).Contains(words)) {
+      return box;
+    }
+  }
+  return nullptr;
 }
 
 }  // namespace
@@ -147,8 +205,10 @@ std::optional<AlertOrders::Position> AlertOrders::OpenRequestOf(int object) cons
     --each;
     if (each->object != &ObjectAt(object)) continue;
     // After long silence the next request lets go of one that nobody waits for.
-    const bool out = each->live || !each->forgotten;
-    if (each->arrived && !each->held && !each->answered && !each->ended && out) return each;
+    const bool out = each->live || !IsForgotten(*each);
+    if (each->arrived && !each->held && !each->answered && !each->ended && !each->unsure && out) {
+      return each;
+    }
     return std::nullopt;
   }
   return std::nullopt;
@@ -159,12 +219,41 @@ std::optional<AlertOrders::Position> AlertOrders::OpenRequestOf(int object) cons
 std::optional<AlertOrders::Position> AlertOrders::NextToAnnounce() const {
   auto& all = const_cast<std::list<Request>&>(requests);
   for (auto each = all.begin(); each != all.end(); ++each) {
-    if (each->arrived && each->task == 0 && !each->lost) {
+    if (each->arrived && each->task == 0 && !IsLost(*each)) {
       if (each->held) return std::nullopt;
       return each;
     }
   }
   return std::nullopt;
+}
+
+// A task announced later than its request's time, while the shown item's request, of the same
+// kind, waits for its own within its time: the module takes it for the latter, which is the way
+// that the documents name and the user can see. The model's service then announces the shown
+// item's own task never.
+std::optional<AlertOrders::Position> AlertOrders::LateToAnnounce() const {
+  if (!request || state != State::Waiting || box != AlertBox::None) return std::nullopt;
+  const Request& live = **request;
+  if (!live.arrived || live.held || live.task != 0 || IsLost(live)) return std::nullopt;
+  auto& all = const_cast<std::list<Request>&>(requests);
+  for (auto each = all.begin(); &*each != &live; ++each) {
+    if (each->arrived && each->task == 0 && !each->dropped && !each->removed &&
+        each->targetList == live.targetList && IsLost(*each)) {
+      return each;
+    }
+  }
+  return std::nullopt;
+}
+
+bool AlertOrders::HasMaybe(const Object& object) const {
+  return std::ranges::any_of(queue, [&](const Item& item) {
+    return item.maybe && (item.object == &object || IsSameSpyware(*item.object, object));
+  });
+}
+
+// The request whose item the module gives the news of the holder's task.
+AlertOrders::Request& AlertOrders::Receiver(Request& holder) const {
+  return holder.takenBy != nullptr ? *holder.takenBy : holder;
 }
 
 // Only a request of the same kind may have the task that the next announcement gives: an item's
@@ -173,23 +262,97 @@ bool AlertOrders::HasUnannouncedBefore(const Request* later, bool evenLost) cons
   for (const Request& each : requests) {
     if (&each == later) break;
     if (each.targetList != later->targetList) continue;
-    if (each.arrived && each.task == 0 && (evenLost || !each.lost)) return true;
+    if (each.arrived && each.task == 0 && (evenLost || !IsLost(each))) return true;
   }
   return false;
+}
+
+// The service has had its time for the request's task.
+bool AlertOrders::IsLost(const Request& each) const {
+  return each.lost || (each.arrived && moduleClock - each.sentAt > kTurnMs);
+}
+
+// The module's own choice: a late answer is taken as such only within 10 minutes of its request.
+bool AlertOrders::IsForgotten(const Request& each) const {
+  return moduleClock - each.sentAt > kMemoryMs;
+}
+
+// A request other than `holder` that the module still keeps names the file.
+bool AlertOrders::IsNamedByOther(const Object& object, const Request* holder) const {
+  return std::ranges::any_of(requests, [&](const Request& each) {
+    return &each != holder && each.object == &object && IsKept(each);
+  });
+}
+
+// The module still has the request: it lets go of it at its task's end, but the end of a task
+// that it gave to another request does not end this one.
+bool AlertOrders::IsKept(const Request& each) const {
+  return each.arrived && !each.removed && (!each.ended || each.takenBy != nullptr);
+}
+
+bool AlertOrders::IsListed(const Object& object) const {
+  return std::ranges::any_of(queue, [&](const Item& item) { return item.object == &object; });
+}
+
+// What a report under the holder's task of another file is; nothing for the orders that the model
+// leaves alone. A file that a later run lists gets its answer. Under the task of a request that
+// the alert has let go, another file's report shows nothing: a service reports other files under
+// task 0. Under the shown item's task, a file that a left request names is news of that file, and
+// so is any file once a report of the requested object has shown whose the task is. Else a file
+// that nobody has listed is the requested object's answer under another name (a short name, a
+// renamed file), which the model has the request take only while it waits and is in no doubt.
+std::optional<AlertOrders::Named> AlertOrders::NamedOf(const Request& holder,
+                                                       const Object& named) const {
+  if (&named == holder.object) return std::nullopt;
+  const bool live = request && &**request == &holder;
+  if (live && TimesListedLater(named) == 1) return Named::Listed;
+  if (IsListed(named)) return std::nullopt;
+  if (!live) return Named::Ignored;
+  if (IsNamedByOther(named, &holder) || holder.reported) return Named::News;
+  // A renamed copy of the requested object is of its kind.
+  const bool sameKind = named.sample.IsSpywareType() == holder.object->sample.IsSpywareType();
+  if (live && sameKind && state == State::Waiting && !holder.answered && box == AlertBox::None &&
+      !HasUnannouncedBefore(&holder, true)) {
+    return Named::Unlisted;
+  }
+  return std::nullopt;
 }
 
 std::vector<WeighedEvent> AlertOrders::Possible() const {
   std::vector<WeighedEvent> events;
   if (unloaded) return events;
-  const auto add = [&](size_t weight, AlertEvent event) { events.push_back({weight, event}); };
+  // The orders that the module is made for come often; the rest of what the contract allows,
+  // rarely, so that a story seldom breaks off before it has gone far.
+  const auto add = [&](size_t weight, AlertEvent event) {
+    events.push_back({weight * kCommon, event});
+  };
+  const auto rare = [&](AlertEvent event) { events.push_back({1, event}); };
   const Request* heldOfShown = request && (*request)->held ? &**request : nullptr;
 
   for (const Object& object : world.objects) {
-    if (IsExcluded(object)) continue;
-    // Whether the action of a held request is out is the module's own affair.
-    if (heldOfShown != nullptr && IsSameSpyware(object, *queue.front().object)) continue;
+    if (IsExcluded(object) || HasMaybe(object)) continue;
+    // Whether the action of a held request is out is the module's own affair: another file of
+    // its spyware is listed, or taken as a repeat (Detect).
+    if (heldOfShown != nullptr && IsSameSpyware(object, *queue.front().object)) {
+      rare({Kind::Detect, IndexOf(object)});
+      continue;
+    }
     const bool likely = &object == lastDetected || IsShown(object);
     add(likely ? 4 : 2, {Kind::Detect, IndexOf(object)});
+    // What the scanner did by itself. The module takes a real-time report of the shown item's
+    // file, once its request is out, as its answer; that the file is unchanged answers nothing,
+    // before the announcement or after.
+    const bool answers = IsShown(object) && request.has_value();
+    // Nor while it is unsure whether a left request has had its report.
+    const bool unsure = std::ranges::any_of(requests, [&](const Request& each) {
+      return each.object == &object && each.unsure && !each.ended && !each.removed;
+    });
+    if (unsure) continue;
+    for (uint32_t result = AlertEvent::kUnchanged; result <= AlertEvent::kHandled; ++result) {
+      if (!answers || result == AlertEvent::kUnchanged) {
+        rare({Kind::Found, IndexOf(object), -1, result});
+      }
+    }
   }
 
   if (!queue.empty()) {
@@ -208,27 +371,56 @@ std::vector<WeighedEvent> AlertOrders::Possible() const {
       add(1, {Kind::Close});
     } else if (state == State::Waiting || state == State::TimedOut) {
       add(state == State::TimedOut ? 6 : 2, {Kind::Close});
+    } else if (state == State::Restart && !restartPrompt) {
+      add(4, {Kind::Close});
     }
     if (state == State::Waiting) {
+      add(1, {Kind::Ticks, -1, -1, 1});
+      add(1, {Kind::Ticks, -1, -1, 2});
       add(2, {Kind::Ticks, -1, -1, 4});
       add(2, {Kind::Ticks, -1, -1, 12});
       add(1, {Kind::Ticks, -1, -1, 30});
     }
   }
-  if (restartPrompt) add(6, {Kind::RestartLater});
+  if (restartPrompt) {
+    add(4, {Kind::RestartLater});
+    add(2, {Kind::RestartNow});
+  } else {
+    rare({Kind::AskRestart});
+  }
 
   if (NextToAnnounce()) add(8, {Kind::Announce});
+  if (LateToAnnounce()) add(1, {Kind::AnnounceLate});
   const bool inDoubt = std::ranges::any_of(
-      requests, [](const Request& each) { return each.task == 0 && !each.lost; });
+      requests, [&](const Request& each) { return each.task == 0 && !IsLost(each); });
   add(inDoubt ? 3 : 1, {Kind::Silence, -1, -1, 3'000});
+  rare({Kind::Silence, -1, -1, 60'000});
+  rare({Kind::Silence, -1, -1, 240'000});
   add(1, {Kind::Silence, -1, -1, 11 * 60'000});
+  for (uint32_t what = 0; what < 3; ++what) rare({Kind::RealTimeNews, -1, -1, what});
 
   for (int object = 0; object < static_cast<int>(world.objects.size()); ++object) {
     if (const auto task = TaskOf(object)) {
       const Request& holder = **task;
-      const bool live = request == *task;
-      if (holder.answered) {
+      const bool late = holder.takenBy != nullptr;
+      const bool live = request && &**request == &Receiver(**task);
+      const bool virus = !holder.object->sample.IsSpywareType();
+      if (late) {
+        // What the late task's own file is told is the service's guess at best; its activity,
+        // its failure and its end reach the shown item.
+        if (!holder.answered) {
+          add(2, {Kind::Status, object, -1, ERROR_ACCESS_DENIED});
+          add(2, {Kind::Status, object, -1, 0});
+          add(2, {Kind::Activity, object});
+        }
+        add(2, {Kind::End, object});
+      } else if (holder.answered) {
         add(8, {Kind::End, object});
+        if (holder.targetList) add(4, {Kind::End, object, -1, 1});
+        // The same word again.
+        if (holder.ownReport >= 0) {
+          rare({Kind::Report, object, object, static_cast<uint32_t>(holder.ownReport)});
+        }
       } else {
         add(2, {Kind::Status, object, -1, 0});
         add(2, {Kind::Status, object, -1, ERROR_ACCESS_DENIED});
@@ -237,12 +429,21 @@ std::vector<WeighedEvent> AlertOrders::Possible() const {
         }
         add(4, {Kind::Report, object, object, 1});
         add(2, {Kind::Report, object, object, 0});
+        if (virus) {
+          rare({Kind::Report, object, object, 3});
+          rare({Kind::Report, object, object, 2});
+        }
         add(3, {Kind::Activity, object});
         add(1, {Kind::End, object});
-        for (int other = 0; live && other < static_cast<int>(world.objects.size()); ++other) {
-          if (other == object || TimesListedLater(ObjectAt(other)) != 1) continue;
+        if (holder.targetList) add(1, {Kind::End, object, -1, 1});
+      }
+      for (int other = 0; !late && other < static_cast<int>(world.objects.size()); ++other) {
+        const std::optional<Named> named = NamedOf(holder, ObjectAt(other));
+        if (!named) continue;
+        // A left request's file is reported as found, without a result.
+        add(2, {Kind::Report, object, other, 0});
+        if (*named == Named::Listed || *named == Named::Unlisted) {
           add(2, {Kind::Report, object, other, 1});
-          add(2, {Kind::Report, object, other, 0});
         }
       }
     }
@@ -271,15 +472,18 @@ void AlertOrders::Apply(const AlertEvent& event) {
     case Kind::Announce: Announce(**NextToAnnounce()); break;
     case Kind::Silence: Silence(event.value); break;
     case Kind::Status: Status(**TaskOf(event.object), event.value); break;
-    case Kind::Report:
-      Report(**TaskOf(event.object), ObjectAt(event.other), event.value != 0);
-      break;
+    case Kind::Report: Report(**TaskOf(event.object), ObjectAt(event.other), event.value); break;
     case Kind::LateAnswer: LateAnswer(**OpenRequestOf(event.object)); break;
     case Kind::Activity: Activity(**TaskOf(event.object)); break;
-    case Kind::End: End(**TaskOf(event.object)); break;
+    case Kind::End: End(**TaskOf(event.object), event.value != 0); break;
     case Kind::Ticks: Ticks(event.value); break;
-    case Kind::RestartLater: RestartLater(); break;
+    case Kind::RestartLater: AnswerRestart(false); break;
     case Kind::Unload: Unload(); break;
+    case Kind::Found: Found(ObjectAt(event.object), event.value); break;
+    case Kind::AskRestart: AskRestart(); break;
+    case Kind::RestartNow: AnswerRestart(true); break;
+    case Kind::RealTimeNews: RealTimeNews(event.value); break;
+    case Kind::AnnounceLate: AnnounceLate(**LateToAnnounce()); break;
   }
 }
 
@@ -293,9 +497,42 @@ void AlertOrders::Detect(const Object& object, bool dealtWith, bool tell) {
   }
   // Only spyware is done by what the scanner has done to it by itself.
   const bool done = dealtWith && object.sample.IsSpywareType();
+  if (!queue.empty() && request && (*request)->held && &object != queue.front().object &&
+      IsSameSpyware(object, *queue.front().object)) {
+    // The module's own choice: while the shown item's request is held, its action may count as
+    // out, which touches only its own file, or not, which makes this a repeat.
+    const bool later = std::any_of(queue.begin() + 1, queue.end(), [&](const Item& item) {
+      return item.object == &object || IsSameSpyware(*item.object, object);
+    });
+    if (!later) queue.push_back({&object, done, false, true});
+    return;
+  }
   if (IsRepeat(object, done)) return;
   // A virus that a report under an action's task has filed goes by path.
   queue.push_back({&object, done, !tell && !object.sample.IsSpywareType()});
+}
+
+void AlertOrders::Found(const Object& object, uint32_t result) {
+  world.Note(Format("real time: finds %s, %s", object.path, FoundName(result)));
+  Tell(FoundReport(object, result));
+  const bool dealtWith = result == AlertEvent::kQuarantined || result == AlertEvent::kHandled;
+  lastDetected = &object;
+  // The module's own choice: the first real-time report that tells what was done to a file whose
+  // item it has let go, within 10 minutes of a request that has had no report (a status is none),
+  // is that request's late answer, and shows nothing.
+  if (result != AlertEvent::kUnchanged) {
+    const auto late = std::ranges::find_if(requests, [&](const Request& each) {
+      return each.object == &object && !each.live && !each.reported && IsKept(each) &&
+             !IsForgotten(each);
+    });
+    if (late != requests.end()) {
+      late->answered = true;
+      late->reported = true;
+      return;
+    }
+  }
+  const bool done = dealtWith && object.sample.IsSpywareType();
+  if (!IsRepeat(object, done)) queue.push_back({&object, done, false});
 }
 
 // The user.
@@ -304,9 +541,7 @@ void AlertOrders::Choose(uint32_t action) {
   Item& shown = queue.front();
   world.Note(Format("alert: %s for %s", ActionName(action), shown.object->path));
   if (shown.done) {
-    // It has been dealt with, so OK asks for nothing.
-    Press(window, IDOK);
-    EndRun();
+    ChooseDone();
     return;
   }
   int radio = 0;
@@ -329,13 +564,38 @@ void AlertOrders::Choose(uint32_t action) {
       box = AlertBox::Refused;
     }
   } else {
+    // The module lets go of the requests that were let go long ago.
+    for (Request& each : requests) each.removed |= !each.live && each.arrived && IsForgotten(each);
     Request& added = requests.emplace_back(Request{shown.object, action, shown.byPath});
+    // The module's own choice: the request is held while a left one of the same kind may still
+    // have its task announced.
     added.held = HasUnannouncedBefore(&added, false);
+    added.sentAt = moduleClock;
     request = std::prev(requests.end());
     state = State::Waiting;
     ticks = 0;
   }
   Press(window, IDOK);
+}
+
+// A done item's run tells what was done to it: in place of its choices, or in a box on OK. Which of
+// the two is the module's choice; OK and Close end it.
+void AlertOrders::ChooseDone() {
+  const bool told = Tells(window, "has been");
+  Press(window, IDOK);
+  HWND shown = nullptr;
+  const bool either = WaitUntil(
+      [&] { return !IsWindow(window) || (shown = BoxTelling("has been")) != nullptr; }, PatienceMs);
+  if (either && IsWindow(window)) {
+    box = AlertBox::Done;
+    return;
+  }
+  if (!told) {
+    throw Divergence{
+        Format("P5: the run of %s, which was dealt with, ends without saying what was done",
+               queue.front().object->path)};
+  }
+  EndRun();
 }
 
 void AlertOrders::Close() {
@@ -366,8 +626,13 @@ void AlertOrders::AnswerBox(bool yes) {
   Press(boxWindow, button);
   if (answered == AlertBox::Question && yes) {
     Leave();
+  } else if (answered == AlertBox::Question && timeOutUntold) {
+    // The time-out came under the question; keeping the wait shows it now.
+    timeOutUntold = false;
+    box = AlertBox::TimeOut;
   } else if (answered == AlertBox::Excluded || answered == AlertBox::Success ||
-             answered == AlertBox::Failure) {
+             answered == AlertBox::Failure || answered == AlertBox::Done ||
+             answered == AlertBox::Restart) {
     EndRun();
   }
 }
@@ -400,11 +665,29 @@ void AlertOrders::EndRun() {
   box = AlertBox::None;
   waitBox = false;
   ticks = 0;
+  restartAnswered = false;
+  timeOutUntold = false;
   if (window != nullptr && !WaitUntil([&] { return !IsWindow(window); }, PatienceMs)) {
     throw Divergence{"P3: the alert's run does not end"};
   }
   // The next run has shown its window by then, or the alert has ended.
   world.Settle();
+  SettleMaybes();
+}
+
+// An item that the module may or may not have listed is shown now, or was not listed.
+void AlertOrders::SettleMaybes() {
+  while (!queue.empty() && queue.front().maybe) {
+    const std::vector<HWND> alerts = WindowsWith(IDC_ALERT_DETAILS);
+    const Object& object = *queue.front().object;
+    if (!alerts.empty() &&
+        TextOf(GetDlgItem(alerts.front(), IDC_ALERT_TYPE)) == FileNameOf(object.path)) {
+      queue.front().maybe = false;
+      return;
+    }
+    world.Note(Format("  %s was taken as a repeat", object.path));
+    queue.pop_front();
+  }
 }
 
 void AlertOrders::Ticks(uint32_t count) {
@@ -417,22 +700,84 @@ void AlertOrders::Ticks(uint32_t count) {
       (*request)->dropped = std::exchange((*request)->held, false);
       state = State::TimedOut;
       waitBox = false;
-      if (box == AlertBox::None) box = AlertBox::TimeOut;
+      if (box == AlertBox::None) {
+        box = AlertBox::TimeOut;
+      } else {
+        timeOutUntold = true;
+      }
     } else if (!waitBox && ticks > kTicksWithoutWaitBox && box == AlertBox::None) {
       waitBox = true;
     }
   }
+  // The alert's seconds are the module's too.
+  moduleClock += count * kTickMs;
   DeliverTicks(window, static_cast<int>(count));
   world.Settle();
 }
 
-void AlertOrders::RestartLater() {
-  world.Note("restart prompt: later");
+void AlertOrders::AnswerRestart(bool now) {
+  world.Note(now ? "restart prompt: now" : "restart prompt: later");
   HWND prompt = WindowsWith(IDC_RESTART_LATER).front();
-  CheckRadioButton(prompt, IDC_RESTART_NOW, IDC_RESTART_LATER, IDC_RESTART_LATER);
+  const int radio = now ? IDC_RESTART_NOW : IDC_RESTART_LATER;
+  CheckRadioButton(prompt, IDC_RESTART_NOW, IDC_RESTART_LATER, radio);
   Press(prompt, IDOK);
   restartPrompt = false;
-  if (state == State::Restart) EndRun();
+  // The prompt closes the wait box; it comes back at the next tick.
+  waitBox = false;
+  if (state == State::Restart) {
+    // After Now the alert stays until it is closed.
+    if (!now) EndRun();
+  } else if (!queue.empty()) {
+    restartAnswered = true;
+  }
+}
+
+// The prompt is shown once an item action has gone out; before that nobody is asked.
+void AlertOrders::AskRestart() {
+  world.Note("service: asks for a restart");
+  restartPrompt = std::ranges::any_of(requests, &Request::arrived);
+  if (restartPrompt) waitBox = false;
+  if (!world.host.service.AskForRestart()) throw Divergence{"P3: the restart prompt is refused"};
+  // Once it shows it has closed the wait box, which the next tick brings back.
+  if (restartPrompt &&
+      !WaitUntil([] { return !WindowsWith(IDC_RESTART_LATER).empty(); }, PatienceMs)) {
+    throw Divergence{"P2: the restart prompt does not show"};
+  }
+  world.Settle();
+}
+
+// An answer that needs a restart, once this run's prompt has been answered: the run ends as it
+// would have after the prompt, or its box says that the restart is to come. Either is the module's
+// choice; what matters is that nothing waits for a prompt that has come and gone.
+void AlertOrders::AwaitRestartOutcome() {
+  HWND shown = nullptr;
+  const bool either = WaitUntil(
+      [&] { return !IsWindow(window) || (shown = BoxTelling("Restart the computer")) != nullptr; },
+      PatienceMs);
+  if (!either) {
+    throw Divergence{Format("P3: the alert of %s waits for a restart prompt that has been answered",
+                            queue.front().object->path)};
+  }
+  if (IsWindow(window)) {
+    state = State::Answered;
+    box = AlertBox::Restart;
+    return;
+  }
+  EndRun();
+}
+
+// Task 0 is the real-time scanner's: its end and its counts answer no request of the alert.
+void AlertOrders::RealTimeNews(uint32_t what) {
+  constexpr std::array kWhat{"ends", "counts", "tells its status"};
+  world.Note(Format("real time: %s", kWhat.at(what)));
+  if (what == 0) {
+    Tell(Encode(ScanFinished{.task = kRealTimeTask, .options = kItemAction}));
+  } else {
+    Tell(Encode(Statistics{.id = what == 1 ? MSG_SCAN_PROGRESS_NOTICE : MSG_SCAN_STATUS,
+                           .task = kRealTimeTask,
+                           .scanned = 10,
+                           .infected = 1}));
+  }
 }
 
 void AlertOrders::Unload() {
@@ -455,6 +800,19 @@ void AlertOrders::Announce(Request& announced) {
   for (Request& each : requests) {
     if (each.held) each.held = HasUnannouncedBefore(&each, false);
   }
+  TellAnnouncement(announced);
+}
+
+void AlertOrders::AnnounceLate(Request& late) {
+  Request& taker = **request;
+  late.task = ++lastTask;
+  late.takenBy = &taker;
+  taker.lost = true;
+  world.Note(Format("service: task %u is for %s, late", late.task, late.object->path));
+  TellAnnouncement(late);
+}
+
+void AlertOrders::TellAnnouncement(const Request& announced) {
   if (announced.targetList) {
     Tell(Encode(TaskInfo{.task = announced.task,
                          .actsFor = kRealTimeTask,
@@ -481,9 +839,6 @@ void AlertOrders::FireDoubtTimer(uint32_t ms) {
       each.lost = true;
     }
   }
-  if (ms >= kMemoryMs) {
-    for (Request& each : requests) each.forgotten = true;
-  }
   // Just past the bound that the module names.
   moduleClock += ms + 1;
   SendMessageA(world.host.Sheet(), WM_TIMER, kSheetDoubtTimer, 0);
@@ -492,14 +847,22 @@ void AlertOrders::FireDoubtTimer(uint32_t ms) {
 
 void AlertOrders::Status(Request& holder, uint32_t code) {
   world.Note(Format("service: task %u: status %u", holder.task, code));
-  const bool live = request && &**request == &holder;
+  Request& target = Receiver(holder);
+  const bool live = request && &**request == &target;
   TellUnder(holder, Encode(ActionStatus{holder.task, code}));
   if (code == 0) {
     if (live) ticks = std::min(ticks, kTicksAfterActivity);
     return;
   }
   holder.answered = true;
+  target.answered = true;
   if (!live) return;
+  if (code == kCodeRestartNeeded && restartAnswered) {
+    queue.front().done = true;
+    waitBox = false;
+    AwaitRestartOutcome();
+    return;
+  }
   if (code == kCodeRestartNeeded) {
     // The service asks for the prompt, in place of the result.
     state = State::Restart;
@@ -513,16 +876,31 @@ void AlertOrders::Status(Request& holder, uint32_t code) {
   TakeAnswer(false);
 }
 
-void AlertOrders::Report(Request& holder, const Object& named, bool dealtWith) {
-  world.Note(Format("service: task %u: %s %s", holder.task, named.path,
-                    dealtWith ? "dealt with" : "unchanged"));
+void AlertOrders::Report(Request& holder, const Object& named, uint32_t value) {
+  const bool dealtWith = (value & 1) != 0;
+  const bool asItemResult = (value & 2) != 0;
+  world.Note(Format("service: task %u: %s %s%s", holder.task, named.path,
+                    dealtWith ? "dealt with" : "unchanged", asItemResult ? ", as its result" : ""));
   const bool live = request && &**request == &holder;
   const bool own = &named == holder.object;
-  TellUnder(holder, ReportOf(named, own ? holder.action : ACTION_DELETE, dealtWith, holder.task));
-  if (own) {
+  const std::optional<Named> how = own ? std::nullopt : NamedOf(holder, named);
+  // The requested object's answer under another name tells of the requested action.
+  const uint32_t action = own || how == Named::Unlisted ? holder.action : ACTION_DELETE;
+  TellUnder(holder, ReportOf(named, action, dealtWith, holder.task, asItemResult));
+  if (own || how == Named::Unlisted) {
     holder.answered = true;
+    holder.reported = true;
+    if (own) holder.ownReport = static_cast<int>(value);
     if (live) TakeAnswer(dealtWith);
-  } else {
+  } else if (how == Named::Ignored) {
+    // It shows nothing; whether the module takes it as the left request's answer under another
+    // name is its own choice.
+    holder.unsure |= !holder.reported;
+  } else if (how == Named::News) {
+    // A task is the requested object's, or that of an earlier request that the same kind of
+    // announcement could have named; a report of a file that a left request names is news of it.
+    Detect(named, false, false);
+  } else if (how == Named::Listed) {
     const auto listed = std::find_if(queue.begin() + 1, queue.end(),
                                      [&](const Item& item) { return item.object == &named; });
     if (listed->done) {
@@ -539,30 +917,39 @@ void AlertOrders::LateAnswer(Request& holder) {
   const bool live = request && &**request == &holder;
   Tell(ReportOf(*holder.object, holder.action, true, kRealTimeTask));
   holder.answered = true;
-  // The first report of what was done to a file that the alert has let go is its late answer,
-  // which shows nothing.
+  holder.reported = true;
+  // The module's own choice: the first report of what was done to a file that the alert has let
+  // go is its late answer, within the 10 minutes, and shows nothing.
   if (live) TakeAnswer(true);
 }
 
 void AlertOrders::Activity(Request& holder) {
   world.Note(Format("service: task %u scans an object", holder.task));
   TellUnder(holder, Encode(ScanObject{.task = holder.task}));
-  if (request && &**request == &holder) ticks = std::min(ticks, kTicksAfterActivity);
+  if (request && &**request == &Receiver(holder)) ticks = std::min(ticks, kTicksAfterActivity);
 }
 
-void AlertOrders::End(Request& holder) {
-  world.Note(Format("service: task %u ends", holder.task));
+void AlertOrders::End(Request& holder, bool byStatus) {
+  world.Note(Format("service: task %u ends%s", holder.task, byStatus ? ", by its status" : ""));
   holder.ended = true;
-  TellUnder(holder, Encode(ScanFinished{.task = holder.task, .options = kItemAction}));
-  if (!request || &**request != &holder || holder.answered) return;
+  if (byStatus) {
+    TellUnder(holder, Encode(Statistics{.id = MSG_SCAN_STATUS, .task = holder.task}));
+  } else {
+    TellUnder(holder, Encode(ScanFinished{.task = holder.task, .options = kItemAction}));
+  }
+  Request& target = Receiver(holder);
+  // The module lets go of the request that it gave the task to.
+  target.ended = true;
+  if (!request || &**request != &target || target.answered) return;
   // The time-out box says as much already.
   if (state == State::TimedOut && box == AlertBox::TimeOut) return;
-  holder.answered = true;
+  target.answered = true;
   TakeAnswer(false);
 }
 
 void AlertOrders::TakeAnswer(bool succeeded) {
   state = State::Answered;
+  timeOutUntold = false;
   queue.front().done = true;
   waitBox = false;
   box = succeeded ? AlertBox::Success : AlertBox::Failure;
@@ -577,7 +964,8 @@ void AlertOrders::Tell(const Message& message) {
 // doubt timer fires, as it then does.
 void AlertOrders::TellUnder(const Request& holder, const Message& message) {
   Tell(message);
-  if (!HasUnannouncedBefore(&holder, true)) return;
+  // A task announced late is in doubt until the timer has fired.
+  if (holder.takenBy == nullptr && !HasUnannouncedBefore(&holder, true)) return;
   world.Note("  the doubt timer fires");
   FireDoubtTimer(3'000);
 }
@@ -626,11 +1014,14 @@ void AlertOrders::ReadServiceLog() {
     } else if (chosen->dropped) {
       surprise =
           Format("P5: the request for %s goes out after its item was let go", chosen->object->path);
-    } else if (chosen->held) {
+    } else if (chosen->held && moduleClock - chosen->sentAt <= kTurnMs) {
       surprise = Format("P3: the request for %s goes out while an earlier one may have its task",
                         chosen->object->path);
     } else {
+      // A hold is bounded from its own start; when it goes out then is the module's choice.
+      chosen->held = false;
       chosen->arrived = true;
+      chosen->sentAt = moduleClock;
     }
   }
 }
@@ -692,13 +1083,19 @@ CString AlertOrders::CompareBoxes() {
   const CString text = TextOf(GetDlgItem(boxWindow, IDC_MESSAGE_TEXT)).Replaced("\n", " ");
   const bool awaitsAnswer = box == AlertBox::Success || box == AlertBox::Failure;
   if (boxes.size() > 1) return Format("P2: two boxes show, one saying \"%s\"", text);
-  if (!IsAlertBoxText(box, chosen, text)) {
+  if (!IsAlertBox(box, chosen, boxWindow)) {
     if (awaitsAnswer && boxWindow == nullptr) {
       return Format("P2: the answer for %s does not reach it%s", subject,
                     waitShown ? ", and its wait box stays" : "");
     }
     if (text.Contains("did not finish in time")) {
       return Format("P4: the action of %s times out", subject);
+    }
+    if (boxWindow == nullptr) {
+      if (box == AlertBox::TimeOut) {
+        return Format("P4: the action of %s is called off, and no box says so", subject);
+      }
+      return Format("P3: the alert of %s shows no box", subject);
     }
     return Format("P2: the alert of %s shows \"%s\"", subject, text);
   }

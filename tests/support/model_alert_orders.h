@@ -1,7 +1,10 @@
-// The model of the malware alert, of its user and of a service that keeps to its contract, for
-// orders of events around the alert's actions. Each event is plain data, so that a story can be
-// played again in a fresh module, leaving out the events that no longer apply. After each event
-// the module's windows and requests must be what the model says. For the test's own thread.
+// The model of the malware alert, of its user and of a service that keeps to its contract
+// (docs/integration.md), for orders of events around the alert's actions. The service may send
+// much of what that contract lets it: reports of other files under the tasks that it has
+// announced, what real-time scanning did by itself, the ends and counts of task 0, the restart
+// prompt unasked. Each event is plain data, so that a story can be played again in a fresh module,
+// leaving out the events that no longer apply. After each event the module's windows and requests
+// must be what the model says. For the test's own thread.
 #pragma once
 
 #include <cstdint>
@@ -29,14 +32,23 @@ struct AlertEvent {
     Announce,      // The task of the oldest request that may have one.
     Silence,       // `value` milliseconds pass, and the sheet's doubt timer fires.
     Status,        // Under the task of `object`'s request: status `value`.
-    Report,        // Under that task: `other` was dealt with (`value` 1) or not (0).
+    Report,        // Under that task: `other` was dealt with (`value` bit 0) or not, told by a
+                   // detection report, or by MSG_ITEM_ACTION_RESULT (bit 1).
     LateAnswer,    // Under task 0: `object` was dealt with by its request.
     Activity,      // Under that task: an object is scanned.
-    End,           // That task ends.
+    End,           // That task ends: MSG_SCAN_FINISHED, or MSG_SCAN_STATUS (`value` 1).
     Ticks,         // `value` ticks of the alert's wait timer.
     RestartLater,  // The answer to the restart prompt.
     Unload,        // The console shuts the module down.
+    Found,         // A real-time report of `object` that says `value`: a FoundResult.
+    AskRestart,    // The service asks for the restart prompt by itself.
+    RestartNow,    // The other answer to the restart prompt.
+    RealTimeNews,  // Under task 0: its end (`value` 0), or its statistics (1, 2: as its status).
+    AnnounceLate,  // The task of a request that has lost its claim, while the shown item waits.
   };
+
+  // What a real-time report says was done to its file.
+  enum FoundResult : uint32_t { kUnchanged, kFailed, kQuarantined, kHandled };
 
   Kind kind;
   int object = -1;
@@ -82,6 +94,7 @@ class AlertOrders {
 
   [[nodiscard]] size_t AlertsShown() const { return runs; }
   [[nodiscard]] size_t Requests() const { return requests.size(); }
+  [[nodiscard]] bool Unloaded() const { return unloaded; }
 
  private:
   using Kind = AlertEvent::Kind;
@@ -97,19 +110,28 @@ class AlertOrders {
     bool lost = false;        // Its claim to a task has gone: the service announces none.
     uint32_t task = 0;        // Once announced.
     bool answered = false;    // Its item has had its answer.
+    bool reported = false;    // A report under its task has named its file.
+    int ownReport = -1;       // The `value` of that report.
+    bool unsure = false;      // Another file's report may have been taken for that.
+    // Announced late: the module has given its task to this request, the shown item's.
+    Request* takenBy = nullptr;
     bool ended = false;
     bool cancelled = false;
-    bool forgotten = false;  // Long silence has come since.
-    bool dropped = false;    // Held when its item was let go.
+    bool dropped = false;  // Held when its item was let go.
+    bool removed = false;  // The module has let go of it, long after.
+    DWORD sentAt = 0;      // On the module's clock.
   };
   using Position = std::list<Request>::iterator;
 
   enum class State { Choosing, Waiting, TimedOut, Answered, Restart };
+  // What the model takes as a request's answer when a report names another file.
+  enum class Named { Listed, Unlisted, News, Ignored };
 
   struct Item {
     const Object* object;
     bool done = false;    // A report has said that its file was dealt with.
     bool byPath = false;  // A virus filed from a report under an action's task.
+    bool maybe = false;   // Listed, or taken as a repeat: the module's choice.
   };
 
   [[nodiscard]] const Object& ObjectAt(int index) const { return world.objects[index]; }
@@ -122,9 +144,18 @@ class AlertOrders {
   [[nodiscard]] std::optional<Position> TaskOf(int object) const;
   [[nodiscard]] std::optional<Position> OpenRequestOf(int object) const;
   [[nodiscard]] std::optional<Position> NextToAnnounce() const;
+  [[nodiscard]] std::optional<Position> LateToAnnounce() const;
+  [[nodiscard]] bool HasMaybe(const Object& object) const;
   [[nodiscard]] bool HasUnannouncedBefore(const Request* later, bool evenLost) const;
+  [[nodiscard]] bool IsLost(const Request& request) const;
+  [[nodiscard]] bool IsForgotten(const Request& request) const;
+  [[nodiscard]] bool IsNamedByOther(const Object& object, const Request* holder) const;
+  [[nodiscard]] bool IsListed(const Object& object) const;
+  [[nodiscard]] bool IsKept(const Request& request) const;
+  [[nodiscard]] std::optional<Named> NamedOf(const Request& holder, const Object& named) const;
 
   void Detect(const Object& object, bool dealtWith, bool tell);
+  void Found(const Object& object, uint32_t result);
   void Choose(uint32_t action);
   void Close();
   void CloseWaitBox();
@@ -132,16 +163,24 @@ class AlertOrders {
   void Leave();
   void EndRun();
   void Announce(Request& request);
+  void AnnounceLate(Request& late);
+  void TellAnnouncement(const Request& announced);
+  [[nodiscard]] Request& Receiver(Request& holder) const;
+  void SettleMaybes();
   void Silence(uint32_t ms);
   void FireDoubtTimer(uint32_t ms);
   void Status(Request& request, uint32_t code);
-  void Report(Request& request, const Object& named, bool dealtWith);
+  void Report(Request& request, const Object& named, uint32_t value);
   void LateAnswer(Request& request);
   void Activity(Request& request);
-  void End(Request& request);
+  void End(Request& request, bool byStatus);
   void Ticks(uint32_t count);
-  void RestartLater();
+  void AnswerRestart(bool now);
+  void AskRestart();
+  void RealTimeNews(uint32_t what);
   void Unload();
+  void ChooseDone();
+  void AwaitRestartOutcome();
 
   void TakeAnswer(bool succeeded);
   void CallOff(Request& request);
@@ -164,6 +203,10 @@ class AlertOrders {
   AlertBox box = AlertBox::None;
   bool waitBox = false;
   bool restartPrompt = false;
+  // This run's restart prompt has been answered: a restart that its answer needs is asked already.
+  bool restartAnswered = false;
+  // The time-out has come while a box was open, and no box has said so yet.
+  bool timeOutUntold = false;
   uint32_t ticks = 0;
   uint32_t chosen = standin::ACTION_NONE;
   // A call-off that a held request may or may not have needed.

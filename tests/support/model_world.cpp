@@ -6,6 +6,8 @@
 #include <array>
 
 #include "framework/format.h"
+#include "qvavmod/resources/resource_ids.h"
+#include "tests/support/controls.h"
 #include "tests/support/user.h"
 #include "tests/support/wait.h"
 #include "tests/support/window_finder.h"
@@ -85,7 +87,9 @@ std::optional<uint32_t> ActionLabelled(const CString& label) {
 
 CString OutcomeOf(uint32_t action) { return EntryOf(action).outcome; }
 
-bool IsAlertBoxText(AlertBox box, uint32_t chosen, const CString& text) {
+bool IsAlertBox(AlertBox box, uint32_t chosen, HWND shown) {
+  if ((shown != nullptr) != (box != AlertBox::None)) return false;
+  const CString text = TextOf(GetDlgItem(shown, IDC_MESSAGE_TEXT));
   switch (box) {
     case AlertBox::Question: return text.Contains("leave it");
     case AlertBox::TimeOut: return text.Contains("did not finish in time");
@@ -96,7 +100,9 @@ bool IsAlertBoxText(AlertBox box, uint32_t chosen, const CString& text) {
     case AlertBox::Failure:
       return std::ranges::any_of(std::array{"could not be", "failed", "denied", "hidden from"},
                                  [&](const char* words) { return text.Contains(words); });
-    default: return text.IsEmpty();
+    case AlertBox::Done: return text.Contains("has been");
+    case AlertBox::Restart: return text.Contains("Restart the computer");
+    default: return true;
   }
 }
 

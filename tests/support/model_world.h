@@ -29,10 +29,12 @@ struct Object {
 // As in "Deleted".
 [[nodiscard]] CString OutcomeOf(uint32_t action);
 
-// The boxes of the malware alert.
-enum class AlertBox { None, Question, TimeOut, Excluded, Refused, Success, Failure };
-// Whether the text is that of the box, which tells the result of `chosen`. No box has no text.
-[[nodiscard]] bool IsAlertBoxText(AlertBox box, uint32_t chosen, const CString& text);
+// The boxes of the malware alert. `Done` tells what was done to an item that was dealt with before
+// its run, and `Restart` that the restart that an answer needs is still to come.
+enum class AlertBox { None, Question, TimeOut, Excluded, Refused, Success, Failure, Done, Restart };
+// Whether the box that is shown, if any, with its text, is `box`, which tells the result of
+// `chosen`. A box with no text is a box all the same.
+[[nodiscard]] bool IsAlertBox(AlertBox box, uint32_t chosen, HWND shown);
 
 // Something that can happen next, and how likely it is among the rest.
 struct Move {
