@@ -72,13 +72,15 @@ QvmaStatus QVMPropertiesDialog::OnScanStatusMsg(const ScanStatisticsRecord& reco
   return QVMA_OK;
 }
 
-// The late end of an earlier action must not end the wait for the one that has followed it.
+// The late end of an earlier action must not end the wait for the one that has followed it. Nor
+// does an end of task 0 end any: real-time scanning is no task that ends, and each of the alert's
+// actions has a task of its own, whose answer is still to come.
 void QVMPropertiesDialog::EndActionTask(CQAVStatisticsODSPage* page, uint32_t taskId) {
   bool endsWait = false;
   if (const ActionRequest* request = actionQueue.FindByTask(taskId)) {
     endsWait = actionQueue.IsLatest(*request);
     actionQueue.Remove(*request);
-  } else if (page != nullptr && page->GetTaskId() == taskId) {
+  } else if (page != nullptr && page->GetTaskId() == taskId && taskId != kRealTimeTask) {
     endsWait = true;
     actionQueue.GiveUp(taskId);
   }

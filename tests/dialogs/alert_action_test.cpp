@@ -5,6 +5,7 @@
 #include "tests/dialogs/alert_fixture.h"
 #include "tests/support/import_patch.h"
 #include "tests/support/input.h"
+#include "tests/support/user.h"
 
 namespace {
 
@@ -126,6 +127,36 @@ TEST_CASE("a failed spyware action gives the reason that its answer names") {
     test::DismissBox(test::WaitForBox(row.says));
     host.EndTask();
     host.WaitForEnd();
+  }
+}
+
+// Real-time scanning is no task that ends: what ends task 0 leaves the alert's action to its own.
+TEST_CASE("an end of task 0 is no answer to the alert's action") {
+  const Message ends[] = {
+      Encode(ScanFinished{.task = 0, .options = kItemAction}),
+      Encode(ScanFinished{.task = 0}),
+      Encode(Statistics{.id = MSG_SCAN_STATUS, .task = 0}),
+  };
+  for (const bool announced : {false, true}) {
+    for (const Message& end : ends) {
+      CAPTURE(announced);
+      CAPTURE(&end - ends);
+      ScriptedAlerts host;
+      HWND alert = host.Raise(Virus("A"));
+      test::ChooseAction(alert, IDC_ALERT_ACTION_2);
+      host.WaitForRequest();
+      if (announced) host.AnnounceAction(kTask);
+      host.service.Tell(end);
+      REQUIRE(test::user::SettleMailboxes(host.Sheet()));
+      // The alert still waits, so its wait box comes in its time.
+      test::DeliverTicks(alert, 4);
+      test::WaitForBox("Please wait");
+      if (!announced) host.AnnounceAction(kTask);
+      host.service.Tell(Virus("A", kTask, RESULT_DELETED));
+      test::DismissBox(test::WaitForBox("has been deleted"));
+      host.EndTask();
+      host.WaitForEnd();
+    }
   }
 }
 
