@@ -81,7 +81,8 @@ TEST_CASE("a restart prompt that comes before its status leaves the result to be
 
     const CString says = row.reported ? "The item has been deleted. " + kRestart : kRestart;
     if (row.prompt == Prompt::BeforeStatus) {
-      HWND box = test::WaitForBox(kRestart.GetString());
+      // The status's result may show first; the report that follows takes its place.
+      HWND box = test::WaitForBox(says.GetString());
       CHECK(test::TextOf(box, IDC_MESSAGE_TEXT) == says);
       CHECK(!test::IsEnabled(alert, IDOK));
       test::DismissBox(box);
