@@ -62,8 +62,14 @@ bool NeedsPaintedBackground(const Window& control) {
 HBRUSH ColourThemedDialog(HDC dc, const Window& control, UINT request, const CCaptionFrame& frame) {
   if (request == WM_CTLCOLORDLG) return GetDialogBackgroundBrush();
   if (request != WM_CTLCOLORSTATIC) return GetStockBrush(WHITE_BRUSH);
-  if (NeedsPaintedBackground(control)) frame.DrawChildBackground(dc, control);
-  if (NeedsSystemGround(control)) return ColourSystemGround(dc);
+  // What `NeedsPaintedBackground` and `NeedsSystemGround` tell, with the theme asked once: each
+  // question is a call to the window server, and a themed button asks for every state it paints.
+  if (!control.GetClass().EqualsNoCase(WC_BUTTONA)) return ColourTransparent(dc);
+  if (IsControlThemed(control)) {
+    frame.DrawChildBackground(dc, control);
+  } else if (!IsSystemWindowLikeGround()) {
+    return ColourSystemGround(dc);
+  }
   return ColourTransparent(dc);
 }
 

@@ -73,6 +73,24 @@ bool IsStepLabelEnabled(bool active) { return active || !IsSystemWindowLikeGroun
 
 }  // namespace
 
+Window CQAVStatisticsODSPage::GetDlgItem(int id) const {
+  const HWND page = GetSafeHwnd();
+  if (page == nullptr || GetWindowThreadProcessId(page, nullptr) != GetCurrentThreadId()) {
+    return CDialog::GetDlgItem(id);
+  }
+  // A remembered control that has gone, or that another took the place of, is looked for anew.
+  if (const auto found = foundControls.find(id); found != foundControls.end()) {
+    const HWND control = found->second;
+    if (IsWindow(control) != FALSE && ::GetParent(control) == page && GetDlgCtrlID(control) == id) {
+      return Window(control);
+    }
+    foundControls.erase(found);
+  }
+  const Window control = CDialog::GetDlgItem(id);
+  if (control.Exists()) foundControls.emplace(id, control.GetSafeHwnd());
+  return control;
+}
+
 void CQAVStatisticsODSPage::SetItemText(int id, const CString& text) const {
   SetLabelText(GetDlgItem(id), text);
 }
@@ -86,7 +104,8 @@ void CQAVStatisticsODSPage::ShowItems(std::initializer_list<int> ids, bool show)
     const Window control = GetDlgItem(id);
     if (control.IsShown() == show) continue;
     control.Show(show);
-    control.InvalidateWithBackground();
+    // A page that is not drawn now is painted whole when it is again.
+    if (IsVisible()) control.InvalidateWithBackground();
   }
 }
 

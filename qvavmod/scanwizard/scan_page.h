@@ -56,6 +56,11 @@ class CQAVStatisticsODSPage : public CDialog {
   void OnCancelButton();
   QvmaStatus OnCloseRequest();
 
+  // A control of the page. Each one is looked for among the page's children once and then
+  // remembered, for as long as it is still the page's child of that id: a step change asks for
+  // over a hundred of them, and each search is a call to the window server (scan_labels.cpp).
+  [[nodiscard]] Window GetDlgItem(int id) const;
+
   [[nodiscard]] uint32_t GetTaskId() const { return taskId; }
   [[nodiscard]] uint32_t GetCurrentTaskId() const { return currentTaskId; }
   [[nodiscard]] uint32_t GetTaskVirusAction() const { return taskVirusAction; }
@@ -237,6 +242,8 @@ class CQAVStatisticsODSPage : public CDialog {
   std::array<CBitmapStatic, kStepPlaces.size()> stepMarkers;
   CThemedCaptionFrame captionFrame;
   CStatic excludedArea;
+  // For `GetDlgItem`, on the page's own thread.
+  mutable std::unordered_map<int, HWND> foundControls;
 
   // Labels, counter rows and the step panel (scan_labels.cpp). The labels are transparent: change
   // their texts only through these.

@@ -130,7 +130,7 @@ HBRUSH CQAVStatisticsODSPage::OnCtlColor(HDC dc, Window control, UINT request) {
   } else if (id == IDC_SCAN_INFO_TEXT && GetDlgItem(IDC_SCAN_INFO_PANEL).IsShown()) {
     // On the panel, in the system's info colours.
     SetTextColor(dc, ReadableOn(GetSysColor(COLOR_INFOBK), GetSysColor(COLOR_INFOTEXT)));
-  } else if (NeedsPaintedBackground(control) && IsOnPanelPicture(control)) {
+  } else if (IsOnPanelPicture(control) && NeedsPaintedBackground(control)) {
     panelPicture.DrawChildBackground(dc, control);
   }
   return brush;
