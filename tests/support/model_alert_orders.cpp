@@ -347,7 +347,7 @@ std::vector<WeighedEvent> AlertOrders::Possible() const {
     // A virus found while a left target list may still have its task tries whose that task is.
     const bool tries = !object.sample.IsSpywareType() && LeftListInDoubt(&object);
     const bool likely = &object == lastDetected || IsShown(object);
-    add(tries ? 8 : (likely ? 4 : 2), {Kind::Detect, IndexOf(object)});
+    add(tries ? 16 : (likely ? 4 : 2), {Kind::Detect, IndexOf(object)});
     // What the scanner did by itself. The module takes a real-time report of the shown item's
     // file, once its request is out, as its answer; that the file is unchanged answers nothing,
     // before the announcement or after.
@@ -461,7 +461,7 @@ std::vector<WeighedEvent> AlertOrders::Possible() const {
         // by path, and a file that a left request names tries which request the task is; both
         // lead to the orders where a task may go to a request of the other kind.
         const bool toKind = *named == Named::News && !ObjectAt(other).sample.IsSpywareType();
-        add(toKind ? 10 : 2, {Kind::Report, object, other, 0});
+        add(toKind ? 24 : 2, {Kind::Report, object, other, 0});
         if (*named == Named::Listed || *named == Named::Unlisted) {
           add(2, {Kind::Report, object, other, 1});
         }
