@@ -86,6 +86,8 @@ TEST_CASE("the alert keeps its promises in the stories around its actions that h
        "0.1.-1.0 1.-1.-1.4 2.-1.-1.0 13.-1.-1.30 13.-1.-1.30 4.-1.-1.0"},
       {"the end of task 0 is no answer to the alert's action", "0.1.-1.0 1.-1.-1.4 19.-1.-1.0"},
       {"the status of task 0 is no answer to the alert's action", "0.3.-1.0 1.-1.-1.4 19.-1.-1.2"},
+      {"spyware that real-time scanning has handled is shown, also after its kind's action failed",
+       "0.2.-1.0 1.-1.-1.4 6.-1.-1.0 12.2.-1.0 16.3.-1.3 4.-1.-1.0"},
   };
   for (const auto& story : stories) {
     CAPTURE(story.name);

@@ -318,6 +318,13 @@ std::optional<AlertOrders::Named> AlertOrders::NamedOf(const Request& holder,
   return std::nullopt;
 }
 
+bool AlertOrders::LeftListInDoubt(const Object* other) const {
+  return std::ranges::any_of(requests, [&](const Request& each) {
+    return each.object != other && each.targetList && !each.live && each.arrived &&
+           each.task == 0 && !each.removed;
+  });
+}
+
 std::vector<WeighedEvent> AlertOrders::Possible() const {
   std::vector<WeighedEvent> events;
   if (unloaded) return events;
@@ -337,8 +344,10 @@ std::vector<WeighedEvent> AlertOrders::Possible() const {
       rare({Kind::Detect, IndexOf(object)});
       continue;
     }
+    // A virus found while a left target list may still have its task tries whose that task is.
+    const bool tries = !object.sample.IsSpywareType() && LeftListInDoubt(&object);
     const bool likely = &object == lastDetected || IsShown(object);
-    add(likely ? 4 : 2, {Kind::Detect, IndexOf(object)});
+    add(tries ? 16 : (likely ? 4 : 2), {Kind::Detect, IndexOf(object)});
     // What the scanner did by itself. The module takes a real-time report of the shown item's
     // file, once its request is out, as its answer; that the file is unchanged answers nothing,
     // before the announcement or after.
@@ -370,7 +379,10 @@ std::vector<WeighedEvent> AlertOrders::Possible() const {
       }
       add(1, {Kind::Close});
     } else if (state == State::Waiting || state == State::TimedOut) {
-      add(state == State::TimedOut ? 6 : 2, {Kind::Close});
+      // A target list left before its task info leaves a request that the next item's task, of
+      // the other kind of announcement, must not take: that is worth reaching often.
+      const bool listUnannounced = request && (*request)->targetList && (*request)->task == 0;
+      add(state == State::TimedOut ? 6 : (listUnannounced ? 5 : 2), {Kind::Close});
     } else if (state == State::Restart && !restartPrompt) {
       add(4, {Kind::Close});
     }
@@ -389,7 +401,12 @@ std::vector<WeighedEvent> AlertOrders::Possible() const {
     rare({Kind::AskRestart});
   }
 
-  if (NextToAnnounce()) add(8, {Kind::Announce});
+  // A target list's task info comes late now and then, so that the user may leave it first; a
+  // left request's task often never, so that a later item's request goes out past it.
+  if (const auto next = NextToAnnounce()) {
+    const bool listShown = (*next)->live && (*next)->targetList;
+    add(!(*next)->live ? 2 : (listShown ? 3 : 8), {Kind::Announce});
+  }
   if (LateToAnnounce()) add(1, {Kind::AnnounceLate});
   const bool inDoubt = std::ranges::any_of(
       requests, [&](const Request& each) { return each.task == 0 && !IsLost(each); });
@@ -440,8 +457,11 @@ std::vector<WeighedEvent> AlertOrders::Possible() const {
       for (int other = 0; !late && other < static_cast<int>(world.objects.size()); ++other) {
         const std::optional<Named> named = NamedOf(holder, ObjectAt(other));
         if (!named) continue;
-        // A left request's file is reported as found, without a result.
-        add(2, {Kind::Report, object, other, 0});
+        // A left request's file is reported as found, without a result. News of a virus files it
+        // by path, and a file that a left request names tries which request the task is; both
+        // lead to the orders where a task may go to a request of the other kind.
+        const bool toKind = *named == Named::News && !ObjectAt(other).sample.IsSpywareType();
+        add(toKind ? 24 : 2, {Kind::Report, object, other, 0});
         if (*named == Named::Listed || *named == Named::Unlisted) {
           add(2, {Kind::Report, object, other, 1});
         }
@@ -579,10 +599,13 @@ void AlertOrders::Choose(uint32_t action) {
 }
 
 // A done item's run tells what was done to it: in place of its choices, or in a box on OK. Which of
-// the two is the module's choice; OK and Close end it.
+// the two is the module's choice; OK and Close end it. Spyware that real-time scanning has failed
+// to remove keeps that result when a task reports it dealt with later, as a failed spyware item
+// does with any answer: its run then says what went wrong, which is a word all the same.
 void AlertOrders::ChooseDone() {
-  const bool told = Tells(window, "has been");
+  const bool told = Tells(window, "has been") || Tells(window, "could not be");
   Press(window, IDOK);
+  if (KeptForPrompt()) return;
   HWND shown = nullptr;
   const bool either = WaitUntil(
       [&] { return !IsWindow(window) || (shown = BoxTelling("has been")) != nullptr; }, PatienceMs);
@@ -598,11 +621,21 @@ void AlertOrders::ChooseDone() {
   EndRun();
 }
 
+// The module's own choice: while the restart prompt shows, the run of a done item stays, and its
+// OK and Close do nothing; once the prompt has been answered they end it. Nothing is lost: the
+// prompt is in front of the user, and the run has said what was done. Ending the run at once would
+// do as well.
+bool AlertOrders::KeptForPrompt() {
+  if (!restartPrompt) return false;
+  world.Settle();
+  return IsWindow(window) != FALSE;
+}
+
 void AlertOrders::Close() {
   world.Note("alert: Close");
   if (!user::Close(window)) throw Divergence{"P3: the alert cannot be closed"};
   if (queue.front().done) {
-    EndRun();
+    if (!KeptForPrompt()) EndRun();
   } else {
     box = AlertBox::Question;
   }
@@ -727,7 +760,9 @@ void AlertOrders::AnswerRestart(bool now) {
   if (state == State::Restart) {
     // After Now the alert stays until it is closed.
     if (!now) EndRun();
-  } else if (!queue.empty()) {
+  } else if (request) {
+    // Only a prompt answered since the run's action went out, held or not, counts: one answered
+    // before the user chose is no restart that this action can need.
     restartAnswered = true;
   }
 }

@@ -152,6 +152,9 @@ class AlertOrders {
   [[nodiscard]] bool IsNamedByOther(const Object& object, const Request* holder) const;
   [[nodiscard]] bool IsListed(const Object& object) const;
   [[nodiscard]] bool IsKept(const Request& request) const;
+  // A target list of another file than `other` that has been let go before its task info came,
+  // which may still come.
+  [[nodiscard]] bool LeftListInDoubt(const Object* other) const;
   [[nodiscard]] std::optional<Named> NamedOf(const Request& holder, const Object& named) const;
 
   void Detect(const Object& object, bool dealtWith, bool tell);
@@ -180,6 +183,7 @@ class AlertOrders {
   void RealTimeNews(uint32_t what);
   void Unload();
   void ChooseDone();
+  [[nodiscard]] bool KeptForPrompt();
   void AwaitRestartOutcome();
 
   void TakeAnswer(bool succeeded);
