@@ -31,11 +31,14 @@ void DetectionIndex::Add(const DetectedItem& item) {
 bool DetectionIndex::IsRepeated(const DetectedItem& item, DetectedItemList& list) const {
   const auto isListed = [&](const auto& index, const CString& key) -> const DetectedItem* {
     const auto entry = index.find(key);
-    const DetectedItem* listed = entry != index.end() ? list.Find(entry->second) : nullptr;
-    // What was dealt with and is found again has come back.
-    return listed != nullptr && (!listed->done || item.done) ? listed : nullptr;
+    return entry != index.end() ? list.Find(entry->second) : nullptr;
   };
-  if (isListed(byObject, item.objectName) != nullptr) return true;
+  // What was dealt with and is found again has come back, unless the report says the same.
+  if (const DetectedItem* same = isListed(byObject, item.objectName)) {
+    return !same->done || item.done;
+  }
+  // An item that is done tells only of its own file: another file of its spyware is news, whatever
+  // its report says.
   const DetectedItem* sameKind = isListed(byCategory, CategoryKey(item));
-  return sameKind != nullptr && !ActsOnItsObjectOnly(sameKind->id);
+  return sameKind != nullptr && !sameKind->done && !ActsOnItsObjectOnly(sameKind->id);
 }

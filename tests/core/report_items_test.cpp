@@ -103,6 +103,18 @@ TEST_CASE("a detection repeats one of the same object or category that is still 
   CHECK(index.IsRepeated(ItemOf(Spyware{.path = "other", .category = "BAR"}), list));
   CHECK_FALSE(index.IsRepeated(ItemOf(Infection{.path = "Virus"}), list));
   CHECK_FALSE(index.IsRepeated(ItemOf(Spyware{.path = "", .category = ""}), list));
+
+  // Once an item is done, only its own file's report of the same is a repeat.
+  for (DetectedItem& listed : list) listed.done = true;
+  DetectedItem dealtWith = ItemOf(Spyware{.path = "other", .category = "Bar"});
+  dealtWith.done = true;
+  CHECK_FALSE(index.IsRepeated(dealtWith, list));
+  CHECK_FALSE(index.IsRepeated(ItemOf(Spyware{.path = "other", .category = "Bar"}), list));
+  CHECK_FALSE(index.IsRepeated(ItemOf(Infection{.path = "virus"}), list));
+  DetectedItem virusDealtWith = ItemOf(Infection{.path = "virus"});
+  virusDealtWith.done = true;
+  CHECK(index.IsRepeated(virusDealtWith, list));
+
   list.RemoveAll();
   CHECK_FALSE(index.IsRepeated(ItemOf(Infection{.path = "virus"}), list));
 }
