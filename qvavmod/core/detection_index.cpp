@@ -34,11 +34,11 @@ bool DetectionIndex::IsRepeated(const DetectedItem& item, DetectedItemList& list
     return entry != index.end() ? list.Find(entry->second) : nullptr;
   };
   // What was dealt with and is found again has come back, unless the report says the same.
-  if (const DetectedItem* same = isListed(byObject, item.objectName)) {
-    return !same->done || item.done;
-  }
-  // An item that is done tells only of its own file: another file of its spyware is news, whatever
-  // its report says.
+  const DetectedItem* same = isListed(byObject, item.objectName);
+  if (same != nullptr && (!same->done || item.done)) return true;
+  // An item whose action has gone out tells only of its own file, also once that action has ended:
+  // another file of its spyware is news, whatever its report says.
   const DetectedItem* sameKind = isListed(byCategory, CategoryKey(item));
-  return sameKind != nullptr && !sameKind->done && !ActsOnItsObjectOnly(sameKind->id);
+  return sameKind != nullptr && !ActsOnItsObjectOnly(sameKind->id) &&
+         (!sameKind->done || (item.done && sameKind->requestedAction == ACTION_NONE));
 }

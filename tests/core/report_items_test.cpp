@@ -104,12 +104,15 @@ TEST_CASE("a detection repeats one of the same object or category that is still 
   CHECK_FALSE(index.IsRepeated(ItemOf(Infection{.path = "Virus"}), list));
   CHECK_FALSE(index.IsRepeated(ItemOf(Spyware{.path = "", .category = ""}), list));
 
-  // Once an item is done, only its own file's report of the same is a repeat.
+  // A report of what was done repeats an item that is done, unless its action went out: that
+  // action was on its own file only.
   for (DetectedItem& listed : list) listed.done = true;
   DetectedItem dealtWith = ItemOf(Spyware{.path = "other", .category = "Bar"});
   dealtWith.done = true;
-  CHECK_FALSE(index.IsRepeated(dealtWith, list));
+  CHECK(index.IsRepeated(dealtWith, list));
   CHECK_FALSE(index.IsRepeated(ItemOf(Spyware{.path = "other", .category = "Bar"}), list));
+  for (DetectedItem& listed : list) listed.requestedAction = ACTION_DELETE;
+  CHECK_FALSE(index.IsRepeated(dealtWith, list));
   CHECK_FALSE(index.IsRepeated(ItemOf(Infection{.path = "virus"}), list));
   DetectedItem virusDealtWith = ItemOf(Infection{.path = "virus"});
   virusDealtWith.done = true;
