@@ -108,9 +108,9 @@ TEST_CASE("a failed spyware action gives the reason that its answer names") {
     const char* says;
   } rows[] = {
       {0, "could not be removed completely"},
-      {5, "denied"},
-      {2, "not found"},
-      {7, "Close all other programs"},
+      {ERROR_ACCESS_DENIED, "denied"},
+      {ERROR_FILE_NOT_FOUND, "not found"},
+      {ERROR_NOT_ENOUGH_MEMORY, "Close all other programs"},
   };
   for (const auto& row : rows) {
     CAPTURE(row.status);

@@ -68,6 +68,10 @@ inline void LeaveBeforeItsTask(ScriptedAlerts& host, HWND alert) {
   LeaveAlert(alert);
 }
 
+// The time in which a service announces the task of a request that it has answered, or never, as
+// the integration notes promise it. A figure, so that a module that waits otherwise fails.
+inline constexpr DWORD kServiceTimeMs = 3'000;
+
 // The module's clock, which the test puts forward while the module waits for nothing.
 inline std::atomic<DWORD> clockAhead = 0;
 

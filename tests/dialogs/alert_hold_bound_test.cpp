@@ -3,7 +3,6 @@
 
 #include <atomic>
 
-#include "qvavmod/core/action_queue.h"
 #include "tests/dialogs/alert_fixture.h"
 #include "tests/support/import_patch.h"
 #include "tests/support/user.h"
@@ -14,7 +13,7 @@ namespace {
 using namespace standin;
 
 constexpr uint32_t kLaterAction = 51;
-constexpr DWORD kTurnMs = ActionQueue::kTurnTimeMs;
+constexpr DWORD kTurnMs = test::kServiceTimeMs;
 constexpr UINT_PTR kDoubtTimer = 1;
 
 // The module's clock and the sheet's doubt timer are the test's: time passes only when the test

@@ -9,7 +9,6 @@
 #include <vector>
 
 #include "framework/sync.h"
-#include "qvavmod/core/action_queue.h"
 #include "tests/dialogs/alert_fixture.h"
 #include "tests/support/import_patch.h"
 #include "tests/support/user.h"
@@ -20,7 +19,7 @@ using namespace standin;
 using test::ScriptedAlerts;
 
 constexpr uint32_t kTask = ScriptedAlerts::kTask;
-constexpr DWORD kTurnTimeMs = ActionQueue::kTurnTimeMs;
+constexpr DWORD kTurnTimeMs = test::kServiceTimeMs;
 constexpr auto Virus = [](const char* name, uint32_t task = 0, uint32_t result = 0) {
   return ScriptedAlerts::Virus(name, task, result);
 };
